@@ -1,0 +1,126 @@
+#include "data/record_file.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Mappings that a SIGBUS may hit. A file that shrinks under its mapping makes
+// a read past the new end fault; the handler maps a zero page there so that
+// the read completes with zero bytes, as a short read does.
+constexpr int kSlots = 8;
+std::atomic<std::uintptr_t> g_begin[kSlots];
+std::atomic<std::uintptr_t> g_end[kSlots];
+struct sigaction g_previous;
+
+void on_sigbus(int sig, siginfo_t* info, void* context) {
+    const auto addr = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (int i = 0; i < kSlots; ++i) {
+        if (addr >= g_begin[i].load() && addr < g_end[i].load()) {
+            const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+            void* at = reinterpret_cast<void*>(addr & ~(page - 1));
+            if (mmap(at, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+                MAP_FAILED)
+                return;
+        }
+    }
+    if (g_previous.sa_flags & SA_SIGINFO) {
+        g_previous.sa_sigaction(sig, info, context);
+    } else if (g_previous.sa_handler != SIG_DFL && g_previous.sa_handler != SIG_IGN) {
+        g_previous.sa_handler(sig);
+    } else {
+        signal(sig, SIG_DFL);
+        raise(sig);
+    }
+}
+
+void install_sigbus_handler() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    struct sigaction sa {};
+    sa.sa_sigaction = on_sigbus;
+    sa.sa_flags = SA_SIGINFO;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGBUS, &sa, &g_previous);
+}
+
+void register_mapping(const void* base, std::size_t len) {
+    const auto b = reinterpret_cast<std::uintptr_t>(base);
+    for (int i = 0; i < kSlots; ++i) {
+        if (g_end[i].load() == 0) {
+            g_begin[i].store(b);
+            g_end[i].store(b + len);
+            return;
+        }
+    }
+}
+
+void unregister_mapping(const void* base) {
+    const auto b = reinterpret_cast<std::uintptr_t>(base);
+    for (int i = 0; i < kSlots; ++i) {
+        if (g_begin[i].load() == b && g_end[i].load() != 0) {
+            g_end[i].store(0);
+            g_begin[i].store(0);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+bool RecordFile::open(const char* path) {
+    close();
+    // Read-only, and never blocking on a FIFO: only a regular file is a data file.
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    size_ = static_cast<std::size_t>(st.st_size);
+    if (size_ > 0) {
+        install_sigbus_handler();
+        void* map = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map == MAP_FAILED) {
+            ::close(fd);
+            size_ = 0;
+            return false;
+        }
+        data_ = static_cast<const unsigned char*>(map);
+        register_mapping(data_, size_);
+    }
+    ::close(fd);
+    pos_ = 0;
+    open_ = true;
+    return true;
+}
+
+void RecordFile::close() {
+    if (data_) {
+        unregister_mapping(data_);
+        munmap(const_cast<unsigned char*>(data_), size_);
+    }
+    data_ = nullptr;
+    size_ = 0;
+    pos_ = 0;
+    open_ = false;
+}
+
+std::size_t RecordFile::read(void* dest, std::size_t n) {
+    auto* out = static_cast<unsigned char*>(dest);
+    std::size_t have = pos_ < size_ ? size_ - pos_ : 0;
+    if (have > n) have = n;
+    if (have) std::memcpy(out, data_ + pos_, have);
+    if (have < n) std::memset(out + have, 0, n - have);
+    pos_ += n;
+    return have;
+}

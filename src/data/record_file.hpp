@@ -1,0 +1,30 @@
+// A data file opened for reading only and mapped into memory, read the way a
+// stream is: seek to an offset, read a number of bytes. Bytes past the end
+// read as zero, also when the file shrinks while it is mapped.
+#pragma once
+
+#include <cstddef>
+
+class RecordFile {
+public:
+    RecordFile() = default;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    ~RecordFile() { close(); }
+
+    bool open(const char* path);
+    void close();
+    bool is_open() const { return open_; }
+
+    void seek(long offset) { pos_ = offset < 0 ? 0 : static_cast<std::size_t>(offset); }
+    // Copies n bytes from the position into dest and advances; the bytes that
+    // lie past the end of the file are zero. Returns the bytes the file held.
+    std::size_t read(void* dest, std::size_t n);
+    std::size_t size() const { return size_; }
+
+private:
+    const unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t pos_ = 0;
+    bool open_ = false;
+};

@@ -1,0 +1,48 @@
+// The console as the system's code uses it: the classic text-console calls,
+// working on the attached cell model and backend.
+#pragma once
+
+#include <cstddef>
+
+#include "backend.hpp"
+#include "keys.hpp"
+#include "screen.hpp"
+
+namespace con {
+
+// Makes screen and backend the console that the calls below work on.
+void attach(Screen& screen, Backend& backend);
+Screen& screen();
+
+void textmode(int mode);
+void window(int left, int top, int right, int bottom);
+void gotoxy(int x, int y);
+void putch(int c);
+void cputs(const char* s);
+// Writes at most n bytes of s, stopping at a NUL: text from a file never runs
+// past the bytes read.
+void cputs(const char* s, std::size_t n);
+void textcolor(int c);
+void textbackground(int c);
+void textattr(int a);
+void clrscr();
+int gettext(int left, int top, int right, int bottom, void* dest);
+int puttext(int left, int top, int right, int bottom, const void* src);
+int movetext(int left, int top, int right, int bottom, int destleft, int desttop);
+void gettextinfo(text_info* info);
+void _setcursortype(int shape);
+int wherex();
+int wherey();
+// Output past the last cell scrolls the window (the default) or stays put.
+void set_scroll(bool on);
+
+// One key code, blocking; the display is brought up to date first.
+int getch();
+// Shows what the cells hold now, before work that may take a while.
+void present();
+// Upper-cases a-z only.
+int upcase(int c);
+// Ends the session with the backend: the last screen stays shown.
+void finish();
+
+}  // namespace con

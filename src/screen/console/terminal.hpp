@@ -1,0 +1,32 @@
+// The terminal backend: shows the cell model on a real terminal through
+// ncursesw and reads its keys. The terminal library is included only by the
+// implementation, never by a header.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backend.hpp"
+
+namespace con {
+
+class TerminalBackend : public Backend {
+public:
+    // Takes over the terminal. Returns null, with a one-line reason in why,
+    // when standard input or output is not a terminal or the terminal type is
+    // unknown; the terminal is then untouched.
+    static std::unique_ptr<TerminalBackend> start(std::string& why);
+    ~TerminalBackend() override;
+
+    void show(const Screen& screen) override;
+    int read_key() override;
+    void bell() override;
+    void finish(const Screen& screen) override;
+
+private:
+    TerminalBackend();
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace con

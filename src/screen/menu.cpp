@@ -1,0 +1,56 @@
+#include "screen/menu.hpp"
+
+#include <cstring>
+
+#include "screen/console/conio.hpp"
+
+void flip(unsigned char y_ref) {
+    con::text_info ti;
+    con::gettextinfo(&ti);
+    const int row = ti.wintop + y_ref;
+    unsigned char cells[160];
+    con::gettext(ti.winleft, row, ti.winright, row, cells);
+    for (int i = 1; i < 2 * (ti.winright - ti.winleft + 1); i += 2) cells[i] ^= 127;
+    con::puttext(ti.winleft, row, ti.winright, row, cells);
+}
+
+menu::menu(int t_item1, const char* item1) : t_item(t_item1) {
+    std::strncpy(item, item1, sizeof item - 1);
+    item[sizeof item - 1] = '\0';
+}
+
+unsigned char menu::select() {
+    int key = 1;  // no choice yet
+    if (flag == 0) flip(curitem);
+    flag = 1;
+    while (key == 1) {
+        int tkey = con::getch();
+        if (tkey == 0) {
+            int scan = con::getch();
+            if (scan == key::scan::Up && curitem > 0) {
+                flip(curitem);
+                --curitem;
+                flip(curitem);
+            } else if (scan == key::scan::Down && curitem < t_item - 1) {
+                flip(curitem);
+                ++curitem;
+                flip(curitem);
+            }
+        } else if (tkey == key::Enter) {
+            key = static_cast<unsigned char>(item[static_cast<int>(curitem)]);
+        } else if (tkey == key::Escape) {
+            key = 0;
+        } else {
+            const int up = con::upcase(tkey);
+            for (int i = 0; i < t_item; ++i) {
+                if (static_cast<unsigned char>(item[i]) == up) {
+                    key = up;
+                    flip(curitem);
+                    curitem = static_cast<char>(i);
+                    flip(curitem);
+                }
+            }
+        }
+    }
+    return static_cast<unsigned char>(key);
+}

@@ -1,0 +1,26 @@
+// Framed pop-up windows that save and restore the screen, and the drawing
+// helpers used inside them.
+#pragma once
+
+#include "screen/console/conio.hpp"
+
+class WinClass {
+public:
+    WinClass(int x1, int y1, int w, int h, int c, int bc, const char* title1);
+    void open();
+    void close();
+
+private:
+    con::text_info ti{};
+    char ch = 0;
+    char buffer[4000];
+    char title[78];
+    int x, y, width, height, color, bcolor;
+};
+
+// A rule of `width` characters 196 at (x, y) of the current window.
+void line(signed char x, signed char y, signed char width, signed char color);
+// A label at (x, y) followed by a blank field of `space` cells.
+void print(signed char x, signed char y, const char* item, signed char space);
+// The error box: shows meg, rings the bell, waits for one key code.
+void error(const char* meg);

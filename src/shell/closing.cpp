@@ -1,0 +1,37 @@
+#include "shell/closing.hpp"
+
+#include <cstdlib>
+
+#include "screen/console/conio.hpp"
+#include "screen/winclass.hpp"
+
+namespace {
+void exit_process(int status) {
+    con::finish();
+    std::exit(status);
+}
+ExitHook g_exit = exit_process;
+}  // namespace
+
+void set_exit_hook(ExitHook hook) { g_exit = hook; }
+
+void end() {
+    con::window(1, 1, 80, 25);
+    con::textattr(7);
+    con::_setcursortype(con::NORMALCURSOR);
+    con::clrscr();
+    con::textcolor(10);
+    con::gotoxy(16, 8);
+    con::cputs("Q U O R V A L E N T   L I B R A R Y   S Y S T E M");
+    con::gotoxy(34, 12);
+    con::cputs("Version 3.01");
+    line(1, 14, 80, 10);
+    line(1, 17, 80, 10);
+    con::gotoxy(4, 15);
+    con::cputs("Thank you for reading the Quorvalent directory of personal profiles.");
+    con::gotoxy(8, 16);
+    con::cputs("Marvessa Software House - directories for readers the world over.");
+    con::gotoxy(1, 18);
+    g_exit(0);
+    std::abort();  // an exit hook never returns
+}

@@ -1,0 +1,8 @@
+// Start-up: the title screen, the argument, the header check, the main screen.
+#pragma once
+
+// The system's entry: a is the argument count, infile the argument vector
+// (infile[0] the program). Never returns; the program ends inside end().
+[[noreturn]] void start(int a, char** infile);
+void title_screen();
+void main_screen();

@@ -1,0 +1,91 @@
+// What the screen tests share: a cell model with a scripted keyboard attached
+// as the console, the closing screen's exit made observable, and record files
+// made in a temporary folder that becomes the current directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "record_writer.hpp"
+#include "screen/console/conio.hpp"
+
+namespace test {
+
+struct ScriptExhausted : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// end() was reached; status is what the process would have exited with.
+struct ExitCalled {
+    int status;
+};
+
+class ScriptedBackend : public con::Backend {
+public:
+    // Appends key codes; an extended key is written key::extended(scan).
+    void keys(std::initializer_list<int> codes);
+    // Appends each character of text as one key.
+    void type(const std::string& text);
+    std::size_t remaining() const { return script_.size(); }
+
+    void show(const con::Screen&) override { ++shows; }
+    int read_key() override;
+    void bell() override { ++bells; }
+    void finish(const con::Screen&) override { finished = true; }
+
+    int shows = 0;
+    int bells = 0;
+    int reads = 0;
+    bool finished = false;
+
+private:
+    std::deque<int> script_;
+};
+
+// A folder of its own for one test, the current directory while it lives.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    void write(const std::string& name, const std::vector<unsigned char>& bytes) const;
+    std::vector<unsigned char> read(const std::string& name) const;
+
+private:
+    std::string path_;
+    std::string previous_cwd_;
+};
+
+// Base fixture: a fresh 80 x 25 console with the scripted keyboard, the
+// system's globals as at start-up, and end() throwing ExitCalled.
+class ConsoleTest : public ::testing::Test {
+protected:
+    ConsoleTest();
+    ~ConsoleTest() override;
+
+    // Row `row` of the screen, columns from..to, as the bytes shown.
+    std::string row(int row, int from = 1, int to = 80) const;
+    unsigned char attr(int col, int row) const { return screen.cell(col, row).attr; }
+    unsigned char ch(int col, int row) const { return screen.cell(col, row).ch; }
+    // Every cell of the 80 x 25 screen, to compare a screen before and after.
+    std::vector<con::Cell> snapshot() const;
+    // Writes mas<year>.rec and sub<year>.rec into the temporary folder and
+    // sets the file names as start-up does, with YEAR and totalstud as the
+    // header check leaves them.
+    void make_files(const std::vector<recwriter::Person>& persons,
+                    const std::vector<std::string>& directories,
+                    const std::string& year = "98");
+
+    con::Screen screen;
+    ScriptedBackend keys;
+    TempDir dir;
+};
+
+}  // namespace test

@@ -1,0 +1,104 @@
+#include "record_writer.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace recwriter {
+
+std::optional<rec::FieldId> field_by_name(const std::string& name) {
+    for (int i = 0; i < rec::kFieldCount; ++i)
+        if (name == rec::kFields[i].name) return static_cast<rec::FieldId>(i);
+    return std::nullopt;
+}
+
+Person person(std::initializer_list<std::pair<const char*, std::string>> values) {
+    Person p;
+    for (const auto& [name, value] : values) {
+        auto id = field_by_name(name);
+        if (!id) {
+            std::fprintf(stderr, "recwriter::person: no field '%s'\n", name);
+            std::abort();
+        }
+        p[*id] = value;
+    }
+    return p;
+}
+
+namespace {
+void put_text(std::vector<unsigned char>& out, std::size_t at, const std::string& text,
+              std::size_t room) {
+    const std::size_t n = text.size() < room - 1 ? text.size() : room - 1;
+    std::memcpy(out.data() + at, text.data(), n);
+}
+
+std::string five_digits(std::size_t n) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%05zu", n % 100000);
+    return digits;
+}
+}  // namespace
+
+std::vector<unsigned char> person_file(const std::vector<Person>& persons,
+                                       const PersonFileOptions& options) {
+    std::vector<unsigned char> out(
+        static_cast<std::size_t>(rec::kHeaderSize + rec::kRecordSize * persons.size()), 0);
+    out[0] = rec::kMark & 0xff;
+    out[1] = rec::kMark >> 8;
+    std::memcpy(out.data() + 2, options.year.data(), options.year.size() < 2 ? options.year.size() : 2);
+    const std::string count = options.count.value_or(five_digits(persons.size()));
+    std::memcpy(out.data() + 4, count.data(), count.size() < 5 ? count.size() : 5);
+    std::memcpy(out.data() + 9, options.refcount.data(),
+                options.refcount.size() < 5 ? options.refcount.size() : 5);
+    for (std::size_t r = 0; r < persons.size(); ++r) {
+        const std::size_t base = static_cast<std::size_t>(rec::person_offset(static_cast<int>(r)));
+        for (int f = 0; f < rec::kFieldCount; ++f)
+            put_text(out, base + rec::kFields[f].offset, persons[r].field[f],
+                     static_cast<std::size_t>(rec::kFields[f].room));
+    }
+    return out;
+}
+
+std::vector<unsigned char> directory_file(const std::vector<std::string>& names) {
+    std::vector<unsigned char> out(
+        static_cast<std::size_t>(rec::kDirHeaderSize + rec::kDirRecordSize * names.size()), 0);
+    char count[8];
+    std::snprintf(count, sizeof count, "%03zu", names.size() % 1000);
+    std::memcpy(out.data(), count, 3);
+    for (std::size_t r = 0; r < names.size(); ++r)
+        put_text(out, static_cast<std::size_t>(rec::dir_offset(static_cast<int>(r))), names[r],
+                 rec::kDirRecordSize);
+    return out;
+}
+
+bool write_file(const std::string& path, const std::vector<unsigned char>& bytes,
+                std::string& why) {
+    std::string tmp = path + ".XXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0) {
+        why = path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool ok = done == bytes.size() && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+    const int saved = errno;
+    if (::close(fd) != 0 || !ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        why = path + ": " + std::strerror(ok ? errno : saved);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace recwriter
