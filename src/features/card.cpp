@@ -1,0 +1,5 @@
+#include "features/card.hpp"
+
+#include "screen/winclass.hpp"
+
+void payment(char) { error("Not available yet"); }

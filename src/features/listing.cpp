@@ -1,0 +1,5 @@
+#include "features/listing.hpp"
+
+#include "screen/winclass.hpp"
+
+void clsrep() { error("Not available yet"); }
