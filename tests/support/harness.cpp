@@ -24,6 +24,7 @@ void ScriptedBackend::type(const std::string& text) {
 }
 
 int ScriptedBackend::read_key() {
+    if (on_read) on_read();
     if (script_.empty())
         throw ScriptExhausted("the program read a key after its script of " +
                               std::to_string(reads) + " keys ran out");

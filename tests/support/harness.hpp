@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,9 @@ public:
     int read_key() override;
     void bell() override { ++bells; }
     void finish(const con::Screen&) override { finished = true; }
+
+    // Called before each key is read, while the screen waits for it.
+    std::function<void()> on_read;
 
     int shows = 0;
     int bells = 0;

@@ -1,0 +1,89 @@
+// Reading a data file: read-only, bounded, zero past the end, also when the
+// file shrinks while it is open.
+#include "data/record_file.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/harness.hpp"
+
+namespace {
+
+TEST(RecordFile, ReadsPastTheEndAsZero) {
+    test::TempDir dir;
+    dir.write("f", {'a', 'b', 'c', 'd'});
+    RecordFile f;
+    ASSERT_TRUE(f.open("f"));
+    EXPECT_EQ(f.size(), 4u);
+    unsigned char buf[6];
+    std::memset(buf, 'x', sizeof buf);
+    f.seek(2);
+    EXPECT_EQ(f.read(buf, 6), 2u);
+    EXPECT_EQ(std::string(buf, buf + 6), std::string("cd\0\0\0\0", 6));
+    std::memset(buf, 'x', sizeof buf);
+    EXPECT_EQ(f.read(buf, 3), 0u);  // the position moved on past the end
+    EXPECT_EQ(std::string(buf, buf + 3), std::string(3, '\0'));
+    f.seek(0);
+    EXPECT_EQ(f.read(buf, 2), 2u);
+    EXPECT_EQ(f.read(buf + 2, 2), 2u);  // reads follow each other
+    EXPECT_EQ(std::string(buf, buf + 4), "abcd");
+}
+
+TEST(RecordFile, AnEmptyFileOpensAndReadsZero) {
+    test::TempDir dir;
+    dir.write("empty", {});
+    RecordFile f;
+    ASSERT_TRUE(f.open("empty"));
+    unsigned char b = 'x';
+    EXPECT_EQ(f.read(&b, 1), 0u);
+    EXPECT_EQ(b, 0);
+}
+
+TEST(RecordFile, OnlyRegularFilesOpen) {
+    test::TempDir dir;
+    ASSERT_EQ(mkdir("folder", 0755), 0);
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    RecordFile f;
+    EXPECT_FALSE(f.open("folder"));
+    EXPECT_FALSE(f.open("fifo"));  // and it does not block
+    EXPECT_FALSE(f.open("missing"));
+    EXPECT_FALSE(f.is_open());
+}
+
+TEST(RecordFile, AReadOnlyFileOpensAndStaysUnchanged) {
+    test::TempDir dir;
+    dir.write("ro", {1, 2, 3});
+    ASSERT_EQ(chmod("ro", 0444), 0);
+    {
+        RecordFile f;
+        ASSERT_TRUE(f.open("ro"));
+        unsigned char buf[3];
+        f.read(buf, 3);
+        EXPECT_EQ(buf[2], 3);
+    }
+    EXPECT_EQ(dir.read("ro"), (std::vector<unsigned char>{1, 2, 3}));
+}
+
+TEST(RecordFile, AFileThatShrinksWhileOpenReadsZeroInsteadOfCrashing) {
+    test::TempDir dir;
+    const long page = sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(page * 3), 'r');
+    dir.write("shrinks", bytes);
+    RecordFile f;
+    ASSERT_TRUE(f.open("shrinks"));
+    ASSERT_EQ(truncate("shrinks", 10), 0);
+    unsigned char buf[16];
+    f.seek(page * 2 + 5);
+    std::memset(buf, 'x', sizeof buf);
+    f.read(buf, sizeof buf);
+    EXPECT_EQ(std::string(buf, buf + 16), std::string(16, '\0'));
+    f.seek(0);
+    f.read(buf, 4);
+    EXPECT_EQ(std::string(buf, buf + 4), "rrrr");
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Start-up: the title screen, the argument, the header check, the main
+// screen and the closing screen.
+#include "shell/startup.hpp"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+using recwriter::person;
+
+class Startup : public test::ConsoleTest {
+protected:
+    // Runs the program with these arguments until it ends; the screens seen
+    // at each key read are kept in `seen`.
+    int run(std::vector<std::string> args) {
+        args.insert(args.begin(), "eqls");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        keys.on_read = [this] { seen.push_back(snapshot()); };
+        try {
+            start(static_cast<int>(args.size()), argv.data());
+        } catch (const test::ExitCalled& e) {
+            return e.status;
+        }
+        ADD_FAILURE() << "start returned";
+        return -1;
+    }
+    std::string seen_row(std::size_t screen_no, int r, int from, int to) const {
+        std::string out;
+        for (int c = from; c <= to; ++c)
+            out.push_back(static_cast<char>(seen.at(screen_no)[(r - 1) * 80 + c - 1].ch));
+        return out;
+    }
+    unsigned char seen_attr(std::size_t screen_no, int c, int r) const {
+        return seen.at(screen_no)[(r - 1) * 80 + c - 1].attr;
+    }
+    void expect_closing_screen() {
+        EXPECT_EQ(row(8, 16, 64), "Q U O R V A L E N T   L I B R A R Y   S Y S T E M");
+        EXPECT_EQ(row(12, 34, 45), "Version 3.01");
+        EXPECT_EQ(row(14, 1, 80), std::string(80, '\xC4'));
+        EXPECT_EQ(row(17, 1, 80), std::string(80, '\xC4'));
+        EXPECT_EQ(attr(16, 8), 10);
+        EXPECT_EQ(attr(80, 17), 10);
+        EXPECT_EQ(attr(1, 20), 7);
+        EXPECT_EQ(screen.cursor_col(), 1);
+        EXPECT_EQ(screen.cursor_row(), 18);
+        EXPECT_EQ(screen.cursor_shape(), con::NORMALCURSOR);
+    }
+    std::vector<std::vector<con::Cell>> seen;
+};
+
+TEST_F(Startup, TitleScreen) {
+    keys.keys({' ', ' '});
+    EXPECT_EQ(run({}), 0);
+    ASSERT_GE(seen.size(), 1u);
+    EXPECT_EQ(seen_row(0, 11, 16, 64), "Q U O R V A L E N T   L I B R A R Y   S Y S T E M");
+    EXPECT_EQ(seen_row(0, 15, 26, 54), "This Software Is Designed By:");
+    EXPECT_EQ(seen_row(0, 21, 18, 62), std::string(45, '\xC4'));
+    EXPECT_EQ(seen_row(0, 23, 18, 62), std::string(45, '\xC4'));
+    for (int r = 5; r <= 9; ++r) {
+        const std::string logo = seen_row(0, r, 25, 57);
+        EXPECT_EQ(logo.find_first_not_of(std::string("\xB2 ")), std::string::npos) << r;
+        EXPECT_NE(logo.find('\xB2'), std::string::npos) << r;
+        EXPECT_EQ(seen_row(0, r, 1, 24), std::string(24, ' '));
+        EXPECT_EQ(seen_row(0, r, 58, 80), std::string(23, ' '));
+    }
+    for (auto [c, r] : {std::pair{16, 11}, {25, 5}, {26, 15}, {26, 17}, {26, 20}, {18, 21}, {22, 22}})
+        EXPECT_EQ(seen_attr(0, c, r), 10) << c << "," << r;
+    EXPECT_EQ(seen_attr(0, 1, 1), 7);
+}
+
+TEST_F(Startup, WithoutAValidArgumentTheListingOrderScreenThenTheClosingScreen) {
+    const std::vector<std::vector<std::string>> cases = {{}, {"9"}, {"981"}, {"98", "x"}};
+    for (const auto& args : cases) {
+        seen.clear();
+        con::Screen fresh;
+        screen = fresh;
+        keys.keys({' ', ' ', ' '});  // title, and the listing-order screen's keys
+        EXPECT_EQ(run(args), 0);
+        ASSERT_GE(seen.size(), 2u);
+        EXPECT_EQ(seen_row(1, 2, 32, 49), "<< REGISTRATION >>");
+        expect_closing_screen();
+    }
+}
+
+TEST_F(Startup, AMissingPersonFileEndsAfterTheErrorBox) {
+    keys.keys({' ', ' '});
+    EXPECT_EQ(run({"98"}), 0);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen_row(1, 12, 22, 51), "Cannot open Q.I.D record file!");
+    EXPECT_EQ(seen_row(1, 1, 1, 80), std::string(80, ' '));  // no main screen
+    EXPECT_STREQ(studfile, "mas98.rec");
+    EXPECT_STREQ(clsfile, "sub98.rec");
+    expect_closing_screen();
+}
+
+TEST_F(Startup, AnInvalidPersonFileEndsAfterTheErrorBox) {
+    dir.write("masab.rec", std::vector<unsigned char>(200, 0));
+    keys.keys({' ', ' '});
+    EXPECT_EQ(run({"ab"}), 0);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen_row(1, 12, 22, 47), "Invalid Q.I.D record file.");
+    expect_closing_screen();
+}
+
+TEST_F(Startup, MainScreen) {
+    recwriter::PersonFileOptions options;
+    options.year = "99";
+    dir.write("mas98.rec", recwriter::person_file({person({{"name", "A"}})}, options));
+    keys.keys({' ', '4', key::Enter});  // title; then quit from the main menu
+    EXPECT_EQ(run({"98"}), 0);
+    EXPECT_STREQ(YEAR, "99");  // from the header, not the argument
+    EXPECT_EQ(totalstud, 1);
+    ASSERT_GE(seen.size(), 2u);
+    const std::size_t s = 1;  // the main screen, under the main menu
+    EXPECT_EQ(seen_row(s, 1, 1, 80), "\xC9" + std::string(78, '\xCD') + "\xBB");
+    EXPECT_EQ(seen_row(s, 24, 1, 80), "\xC8" + std::string(78, '\xCD') + "\xBC");
+    EXPECT_EQ(seen_row(s, 3, 9, 70),
+              "  E A S Y   Q U O R V A L E N T   L I B R A R Y   S Y S T E M ");
+    EXPECT_EQ(seen_row(s, 23, 3, 32), "Easy Quorvalent Library System");
+    EXPECT_EQ(seen_row(s, 23, 67, 78), "Version 3.01");
+    for (int r : {17, 20, 22}) EXPECT_EQ(seen_row(s, r, 2, 79), std::string(78, '\xC4')) << r;
+    EXPECT_EQ(seen_row(s, 12, 25, 29), "ENTER");
+    EXPECT_EQ(seen_row(s, 12, 32, 39), "Continue");
+    EXPECT_EQ(seen_row(s, 12, 46, 48), "ESC");
+    EXPECT_EQ(seen_row(s, 12, 51, 56), "Return");
+    EXPECT_EQ(seen_row(s, 18, 26, 55), "This Software Is Designed By :");
+    EXPECT_EQ(seen_row(s, 25, 1, 80), std::string(80, ' '));
+    struct Colour {
+        int c, r, attr;
+    } colours[] = {
+        {1, 1, 30},   {9, 3, 27},   {3, 23, 31},  {67, 23, 31}, {2, 17, 30},
+        {25, 12, 30}, {32, 12, 31}, {46, 12, 30}, {51, 12, 31}, {26, 18, 27}, {1, 25, 10},
+        {40, 5, 30},
+    };
+    for (const auto& c : colours) EXPECT_EQ(seen_attr(s, c.c, c.r), c.attr) << c.c << "," << c.r;
+    EXPECT_EQ(seen_attr(s, 1, 1) & 0x0f, 14);  // the frame in yellow
+    expect_closing_screen();
+}
+
+}  // namespace
