@@ -15,25 +15,6 @@
 
 namespace test {
 
-void ScriptedBackend::keys(std::initializer_list<int> codes) {
-    script_.insert(script_.end(), codes.begin(), codes.end());
-}
-
-void ScriptedBackend::type(const std::string& text) {
-    for (unsigned char c : text) script_.push_back(c);
-}
-
-int ScriptedBackend::read_key() {
-    if (on_read) on_read();
-    if (script_.empty())
-        throw ScriptExhausted("the program read a key after its script of " +
-                              std::to_string(reads) + " keys ran out");
-    ++reads;
-    int k = script_.front();
-    script_.pop_front();
-    return k;
-}
-
 TempDir::TempDir() {
     char buf[4096];
     previous_cwd_ = getcwd(buf, sizeof buf) ? buf : "/";
@@ -66,19 +47,10 @@ namespace {
 ConsoleTest::ConsoleTest() {
     con::attach(screen, keys);
     set_exit_hook(throw_exit);
-    std::strcpy(studfile, "mas");
-    std::strcpy(clsfile, "sub");
-    std::memset(YEAR, 0, sizeof YEAR);
-    std::memset(stud, 0, sizeof stud);
-    totalstud = 0;
-    refcount = 0;
-    Insert = 2;
+    reset_globals();
 }
 
-ConsoleTest::~ConsoleTest() {
-    studptr.close();
-    clsptr.close();
-}
+ConsoleTest::~ConsoleTest() { reset_globals(); }
 
 std::string ConsoleTest::row(int r, int from, int to) const {
     std::string out;

@@ -5,51 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
-#include <initializer_list>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "record_writer.hpp"
 #include "screen/console/conio.hpp"
+#include "support/scripted.hpp"
 
 namespace test {
-
-struct ScriptExhausted : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// end() was reached; status is what the process would have exited with.
-struct ExitCalled {
-    int status;
-};
-
-class ScriptedBackend : public con::Backend {
-public:
-    // Appends key codes; an extended key is written key::extended(scan).
-    void keys(std::initializer_list<int> codes);
-    // Appends each character of text as one key.
-    void type(const std::string& text);
-    std::size_t remaining() const { return script_.size(); }
-
-    void show(const con::Screen&) override { ++shows; }
-    int read_key() override;
-    void bell() override { ++bells; }
-    void finish(const con::Screen&) override { finished = true; }
-
-    // Called before each key is read, while the screen waits for it.
-    std::function<void()> on_read;
-
-    int shows = 0;
-    int bells = 0;
-    int reads = 0;
-    bool finished = false;
-
-private:
-    std::deque<int> script_;
-};
 
 // A folder of its own for one test, the current directory while it lives.
 class TempDir {

@@ -1,0 +1,52 @@
+// A keyboard that plays a script of key codes, for tests and fuzz targets.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
+#include "screen/console/backend.hpp"
+
+namespace test {
+
+struct ScriptExhausted : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// end() was reached; status is what the process would have exited with.
+struct ExitCalled {
+    int status;
+};
+
+class ScriptedBackend : public con::Backend {
+public:
+    // Appends key codes; an extended key is written key::extended(scan).
+    void keys(std::initializer_list<int> codes);
+    // Appends each character of text as one key.
+    void type(const std::string& text);
+    std::size_t remaining() const { return script_.size(); }
+
+    void show(const con::Screen&) override { ++shows; }
+    int read_key() override;
+    void bell() override { ++bells; }
+    void finish(const con::Screen&) override { finished = true; }
+
+    // Called before each key is read, while the screen waits for it.
+    std::function<void()> on_read;
+
+    int shows = 0;
+    int bells = 0;
+    int reads = 0;
+    bool finished = false;
+
+private:
+    std::deque<int> script_;
+};
+
+// Puts the system's globals back as they are before start-up and closes
+// both data files.
+void reset_globals();
+
+}  // namespace test
