@@ -1,0 +1,78 @@
+// Runs the program on the cell model with a script of keys and writes the
+// screen that waits for the next key as an SVG picture. Used to make the
+// README's pictures from the program itself.
+//
+//   eqls-snapshot OUT.svg KEY...   (in the folder that holds mas98.rec)
+//
+// A KEY is one character, or one of Enter Esc Tab Up Down Left Right Home
+// End PgUp PgDn Ins Del Space.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "screen/console/conio.hpp"
+#include "shell/closing.hpp"
+#include "shell/startup.hpp"
+#include "support/scripted.hpp"
+#include "svg.hpp"
+
+namespace {
+
+int key_named(const char* name) {
+    struct Named {
+        const char* name;
+        int code;
+    } static const names[] = {
+        {"Enter", key::Enter},
+        {"Esc", key::Escape},
+        {"Tab", key::Tab},
+        {"Space", ' '},
+        {"Up", key::extended(key::scan::Up)},
+        {"Down", key::extended(key::scan::Down)},
+        {"Left", key::extended(key::scan::Left)},
+        {"Right", key::extended(key::scan::Right)},
+        {"Home", key::extended(key::scan::Home)},
+        {"End", key::extended(key::scan::End)},
+        {"PgUp", key::extended(key::scan::PageUp)},
+        {"PgDn", key::extended(key::scan::PageDown)},
+        {"Ins", key::extended(key::scan::Insert)},
+        {"Del", key::extended(key::scan::Delete)},
+    };
+    for (const auto& n : names)
+        if (std::strcmp(n.name, name) == 0) return n.code;
+    return std::strlen(name) == 1 ? static_cast<unsigned char>(name[0]) : -1;
+}
+
+[[noreturn]] void throw_exit(int status) { throw test::ExitCalled{status}; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs("usage: eqls-snapshot OUT.svg KEY...\n", stderr);
+        return 2;
+    }
+    test::ScriptedBackend keys;
+    for (int i = 2; i < argc; ++i) {
+        const int code = key_named(argv[i]);
+        if (code < 0) {
+            std::fprintf(stderr, "eqls-snapshot: unknown key '%s'\n", argv[i]);
+            return 2;
+        }
+        keys.keys({code});
+    }
+    con::Screen screen;
+    con::attach(screen, keys);
+    set_exit_hook(throw_exit);
+    char program[] = "eqls";
+    char year[] = "98";
+    char* args[] = {program, year, nullptr};
+    try {
+        start(2, args);
+    } catch (const test::ScriptExhausted&) {
+    } catch (const test::ExitCalled&) {
+    }
+    std::ofstream(argv[1]) << screen_svg(screen);
+    return 0;
+}
