@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(Startup, TitleScreen) {
-    keys.keys({' ', ' '});
+    keys.keys({' ', ' ', ' '});  // title, then the two pages of the listing-order screen
     EXPECT_EQ(run({}), 0);
     ASSERT_GE(seen.size(), 1u);
     EXPECT_EQ(seen_row(0, 11, 16, 64), "Q U O R V A L E N T   L I B R A R Y   S Y S T E M");

@@ -1,0 +1,186 @@
+// The main menu and the quit dialog, run over the main screen until the
+// program waits for a key past its script or ends through the closing screen.
+#include "shell/main_menu.hpp"
+
+#include <string>
+#include <vector>
+
+#include "shell/startup.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+constexpr int Up = key::extended(key::scan::Up);
+constexpr int Down = key::extended(key::scan::Down);
+constexpr int Enter = key::Enter;
+constexpr int Esc = key::Escape;
+
+using Script = std::vector<int>;
+
+Script operator+(Script a, const Script& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class MainMenu : public test::ConsoleTest {
+  protected:
+    MainMenu() {
+        make_files({recwriter::person({{"idno", "980001"}, {"name", "ANNA"}})}, {"ATLANTIS"});
+    }
+
+    // A fresh main screen; returns it as drawn, before the menu.
+    std::vector<con::Cell> fresh() {
+        con::window(1, 1, 80, 25);
+        con::textattr(7);
+        con::clrscr();
+        main_screen();
+        return snapshot();
+    }
+    void script(const Script& codes) {
+        for (int k : codes) keys.keys({k});
+    }
+    // The screen when the program waits for the key after the script.
+    std::vector<con::Cell> waiting(const Script& codes) {
+        fresh();
+        script(codes);
+        EXPECT_THROW(main_menu(), test::ScriptExhausted);
+        return snapshot();
+    }
+    // The exit status when the script ends the program, -1 if it does not.
+    int exit_status(const Script& codes) {
+        fresh();
+        script(codes);
+        try {
+            main_menu();
+        } catch (const test::ExitCalled& e) {
+            return e.status;
+        } catch (const test::ScriptExhausted&) {
+        }
+        return -1;
+    }
+    // The row (7-10) of the main menu's bar, 0 if none or more than one.
+    int bar_row() const {
+        int found = 0;
+        for (int r = 7; r <= 10; ++r) {
+            bool on = true;
+            for (int c = 26; c <= 55; ++c) on = on && attr(c, r) == 117;
+            if (on) found = found ? -1 : r;
+        }
+        return found < 0 ? 0 : found;
+    }
+};
+
+TEST_F(MainMenu, DrawsItsWindowOverTheMainScreen) {
+    const auto before = fresh();
+    script({});
+    EXPECT_THROW(main_menu(), test::ScriptExhausted);
+    const std::string d = "\xCD\xCD\xCD\xCD\xCD";
+    EXPECT_EQ(row(6, 25, 56), "\xC9" + d + "<< Easy Marvessa  >>" + d + "\xBB");
+    EXPECT_EQ(row(11, 25, 56), "\xC8" + std::string(30, '\xCD') + "\xBC");
+    const char* items[] = {"1. Search person record", "2. Search directory record",
+                           "3. Registration", "4. Quit"};
+    for (int i = 0; i < 4; ++i) {
+        std::string expected = items[i];
+        expected.resize(30, ' ');
+        EXPECT_EQ(row(7 + i, 25, 56), "\xBA" + expected + "\xBA");
+        EXPECT_EQ(attr(25, 7 + i), 6);
+        EXPECT_EQ(attr(56, 7 + i), 6);
+    }
+    EXPECT_EQ(attr(25, 6), 6);
+    EXPECT_EQ(attr(31, 6), 10);  // the title in the window's colour
+    EXPECT_EQ(attr(26, 8), 10);
+    EXPECT_EQ(bar_row(), 7);
+    const auto after = snapshot();
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) {
+            if (c >= 25 && c <= 56 && r >= 6 && r <= 11) continue;
+            EXPECT_TRUE(after[(r - 1) * 80 + c - 1] == before[(r - 1) * 80 + c - 1])
+                << "cell " << c << "," << r;
+        }
+}
+
+TEST_F(MainMenu, ArrowsOnlyMoveTheBar) {
+    const struct {
+        Script script;
+        int bar;
+    } cases[] = {
+        {{}, 7},
+        {{Down}, 8},
+        {{Down, Down}, 9},
+        {{Down, Down, Down}, 10},
+        {{Down, Down, Down, Down}, 10},
+        {{Up}, 7},
+        {{Down, Down, Up}, 8},
+    };
+    for (const auto& c : cases) {
+        waiting(c.script);
+        EXPECT_EQ(bar_row(), c.bar) << c.bar;
+        EXPECT_NE(row(12, 39, 42), "QUIT");
+    }
+}
+
+// Each entry runs its feature at once (its hot key, or Enter on its row);
+// the feature gives the screen back and the bar stays on the entry.
+TEST_F(MainMenu, EntriesRunTheirFeatureAndComeBack) {
+    const struct {
+        const char* what;
+        Script choose, leave, same_bar;
+    } cases[] = {
+        {"1", {Down, '1'}, {Esc}, {}},
+        {"2", {'2'}, {Esc}, {Down}},
+        {"3", {'3'}, {'a', 'b'}, {Down, Down}},
+        {"Enter on 2", {Down, Enter}, {Esc}, {Down}},
+        {"Enter on 3", {Down, Down, Enter}, {Enter, Enter}, {Down, Down}},
+    };
+    for (const auto& c : cases) {
+        const auto menu_only = waiting(c.same_bar);
+        EXPECT_FALSE(waiting(c.choose) == menu_only) << c.what << ": no feature on the screen";
+        EXPECT_TRUE(waiting(c.choose + c.leave) == menu_only) << c.what;
+    }
+}
+
+TEST_F(MainMenu, RegistrationIsEntryThree) {
+    waiting({'3'});
+    EXPECT_EQ(row(2, 32, 49), "<< REGISTRATION >>");
+}
+
+TEST_F(MainMenu, FourAndEscapeOpenTheQuitDialogOnYes) {
+    const struct {
+        Script script;
+        int bar;
+    } cases[] = {{{'4'}, 10}, {{Esc}, 7}, {{Down, Esc}, 8}, {{Down, Down, Down, Enter}, 10}};
+    for (const auto& c : cases) {
+        waiting(c.script);
+        EXPECT_EQ(row(12, 36, 45), "\xC9\xCD\xCDQUIT\xCD\xCD\xBB");
+        EXPECT_EQ(row(13, 37, 44), "Yes     ");
+        EXPECT_EQ(row(14, 37, 44), "No      ");
+        for (int col = 37; col <= 44; ++col) {
+            EXPECT_EQ(attr(col, 13), 114) << col;  // 13 inverted: the bar on Yes
+            EXPECT_EQ(attr(col, 14), 13) << col;
+        }
+        EXPECT_EQ(attr(36, 13), 6);
+        EXPECT_EQ(bar_row(), c.bar);
+    }
+}
+
+TEST_F(MainMenu, DecliningReturnsWithTheBarWhereItWas) {
+    const Script answers[] = {{'N'}, {'n'}, {Esc}, {Down, Enter}, {Down, Up, Down, 'n'}};
+    const auto menu_on_3 = waiting({Down, Down});
+    const auto menu_on_4 = waiting({Down, Down, Down});
+    for (const auto& a : answers) {
+        EXPECT_TRUE(waiting(Script{Down, Down, Esc} + a) == menu_on_3);
+        EXPECT_TRUE(waiting(Script{'4'} + a) == menu_on_4);
+    }
+}
+
+TEST_F(MainMenu, ConfirmingEndsThroughTheClosingScreen) {
+    const Script answers[] = {{Enter}, {'Y'}, {'y'}, {Down, Up, Enter}};
+    for (const auto& a : answers) {
+        EXPECT_EQ(exit_status(Script{Esc} + a), 0);
+        EXPECT_EQ(keys.remaining(), 0u);
+        EXPECT_EQ(row(8, 16, 64), "Q U O R V A L E N T   L I B R A R Y   S Y S T E M");
+        EXPECT_EQ(exit_status(Script{Down, '4'} + a), 0);
+    }
+}
+
+}  // namespace
