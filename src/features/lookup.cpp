@@ -1,0 +1,114 @@
+#include "features/lookup.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common.hpp"
+#include "data/stricmp.hpp"
+#include "data/view.hpp"
+#include "screen/keyin.hpp"
+#include "screen/menu.hpp"
+#include "screen/winclass.hpp"
+
+namespace {
+
+constexpr int kCancelled = -2;
+constexpr std::size_t kNameBytes = 31;  // the name field and the two bytes after it
+constexpr std::size_t kIdBytes = 6;
+
+// The first record from 0 whose n bytes at record offset `at` hold `text`,
+// ignoring case; -1 if none. A record the file does not wholly hold is no match.
+int first_match(int at, std::size_t n, const char* text) {
+    char field[kNameBytes];
+    for (int r = 0; r < totalstud; ++r) {
+        studptr.seek(rec::person_offset(r) + at);
+        const std::size_t got = studptr.read(field, n);
+        if (got == n && stricmp(field, got, text, SIZE_MAX) == 0) return r;
+    }
+    return -1;
+}
+
+void write_at(int x, int y, const char* text) {
+    con::gotoxy(x, y);
+    con::cputs(text);
+}
+
+// Edits the name until it is accepted or cancelled; Page Down brings the name
+// browser and edits the picked name again.
+char edit_name(char* name) {
+    char rtrn = 2;
+    while (rtrn > 1) {
+        rtrn = keyin(13, 1, 29, name);
+        if (rtrn == 5) viewname(name);
+    }
+    return rtrn;
+}
+
+}  // namespace
+
+int getstud() {
+    WinClass srchBy(57, 6, 20, 4, 13, 6, "Search record");
+    srchBy.open();
+    con::cputs("Name\r\nQuorvalent ID no.");
+    menu srchBy1(2, "NR");
+    int result;
+    for (;;) {
+        const unsigned char choice = srchBy1.select();
+        if (choice == 0) {
+            result = -1;
+            break;
+        }
+        result = choice == 'N' ? srchName() : srchRef();
+        if (result != kCancelled && result < totalstud) {
+            studptr.seek(rec::person_offset(result));
+            studptr.read(stud, sizeof stud);
+            break;
+        }
+    }
+    srchBy.close();
+    return result;
+}
+
+int srchName() {
+    WinClass nameEtr(19, 13, 44, 3, 112, 6, " Press Page Down key ");
+    char name[kNameBytes] = {};
+    nameEtr.open();
+    write_at(2, 1, "Enter Name:");
+    con::textattr(14);
+    con::gotoxy(13, 1);
+    for (int i = 0; i < 29; ++i) con::putch(' ');
+    int result;
+    for (;;) {
+        if (edit_name(name) == 1 || name[0] == '\0') {
+            result = kCancelled;
+            break;
+        }
+        result = findname(name);
+        if (result >= 0) break;
+        error("No such Person!");
+    }
+    nameEtr.close();
+    return result;
+}
+
+int findname(const char* name) {
+    return first_match(rec::kFields[rec::NAME].offset, kNameBytes, name);
+}
+
+int srchRef() {
+    char refno1[7] = {YEAR[0], YEAR[1]};
+    WinClass srchR(24, 13, 34, 3, 112, 6, "");
+    srchR.open();
+    write_at(2, 1, "Enter Quorvalent ID no :");
+    con::textattr(14);
+    int result = kCancelled;
+    if (keyin(26, 1, 6, refno1) != 1) {
+        result = first_match(rec::kFields[rec::IDNO].offset, kIdBytes, refno1);
+        if (result < 0) {
+            result = totalstud;
+            error("Q.I.D record not found!");
+        }
+    }
+    srchR.close();
+    return result;
+}
