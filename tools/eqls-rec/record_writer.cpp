@@ -50,7 +50,8 @@ std::vector<unsigned char> person_file(const std::vector<Person>& persons,
         static_cast<std::size_t>(rec::kHeaderSize + rec::kRecordSize * persons.size()), 0);
     out[0] = rec::kMark & 0xff;
     out[1] = rec::kMark >> 8;
-    std::memcpy(out.data() + 2, options.year.data(), options.year.size() < 2 ? options.year.size() : 2);
+    std::memcpy(out.data() + 2, options.year.data(),
+                options.year.size() < 2 ? options.year.size() : 2);
     const std::string count = options.count.value_or(five_digits(persons.size()));
     std::memcpy(out.data() + 4, count.data(), count.size() < 5 ? count.size() : 5);
     std::memcpy(out.data() + 9, options.refcount.data(),
@@ -76,9 +77,9 @@ std::vector<unsigned char> directory_file(const std::vector<std::string>& names)
     return out;
 }
 
-bool write_file(const std::string& path, const std::vector<unsigned char>& bytes,
-                std::string& why) {
-    std::string tmp = path + ".XXXXXX";
+bool write_temporary(const std::string& path, const std::vector<unsigned char>& bytes,
+                     std::string& tmp, std::string& why) {
+    tmp = path + ".XXXXXX";
     int fd = mkstemp(tmp.data());
     if (fd < 0) {
         why = path + ": " + std::strerror(errno);
@@ -93,8 +94,20 @@ bool write_file(const std::string& path, const std::vector<unsigned char>& bytes
     }
     const bool ok = done == bytes.size() && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
     const int saved = errno;
-    if (::close(fd) != 0 || !ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (::close(fd) != 0 || !ok) {
         why = path + ": " + std::strerror(ok ? errno : saved);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool write_file(const std::string& path, const std::vector<unsigned char>& bytes,
+                std::string& why) {
+    std::string tmp;
+    if (!write_temporary(path, bytes, tmp, why)) return false;
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        why = path + ": " + std::strerror(errno);
         std::remove(tmp.c_str());
         return false;
     }

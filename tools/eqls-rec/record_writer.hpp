@@ -45,7 +45,12 @@ std::vector<unsigned char> directory_file(const std::vector<std::string>& names)
 // Writes bytes to path through a temporary file in the same folder and a
 // rename. False, with a reason in why, when anything fails; path is then as
 // it was.
-bool write_file(const std::string& path, const std::vector<unsigned char>& bytes,
-                std::string& why);
+bool write_file(const std::string& path, const std::vector<unsigned char>& bytes, std::string& why);
+
+// The first half of write_file: writes bytes to a new file beside path and
+// names it in tmp, so that several files can be put in place together. False,
+// with a reason in why, when anything fails; no temporary is left then.
+bool write_temporary(const std::string& path, const std::vector<unsigned char>& bytes,
+                     std::string& tmp, std::string& why);
 
 }  // namespace recwriter

@@ -1,0 +1,71 @@
+// What the eqls-rec tests share: output captured from a command, files read
+// and written whole, and the tool's commands run on texts in memory.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "build.hpp"
+
+namespace rectest {
+
+// A stream that keeps what a command writes to it.
+class Capture {
+  public:
+    Capture() : file_(open_memstream(&buffer_, &size_)) {}
+    ~Capture() {
+        std::fclose(file_);
+        std::free(buffer_);
+    }
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    std::FILE* file() const { return file_; }
+    std::string text() const {
+        std::fflush(file_);
+        return std::string(buffer_, size_);
+    }
+
+  private:
+    char* buffer_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* file_;
+};
+
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void spit(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+inline std::string bytes(const std::vector<unsigned char>& v) {
+    return {v.begin(), v.end()};
+}
+
+// The sample directory's profiles, found from this file's place in the tree.
+inline std::string sample_profiles() {
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "sample" /
+            "profiles.csv")
+        .string();
+}
+
+// make_record_files on texts: the refusals, or an empty text and the files.
+inline std::string make(const std::string& csv, rectool::RecordFiles& files,
+                        const std::optional<std::string>& names = std::nullopt,
+                        const std::string& year = "98") {
+    rectool::Refusals refusals;
+    std::optional<rectool::Source> names_source;
+    if (names) names_source = rectool::Source{"names.txt", *names};
+    rectool::make_record_files({"p.csv", csv}, names_source, year, files, refusals);
+    std::string out;
+    for (const std::string& line : refusals.lines()) out += line + "\n";
+    return out;
+}
+
+}  // namespace rectest

@@ -1,0 +1,209 @@
+// eqls-rec build: the bytes it lays out, the directory names it takes, what
+// it refuses, and that a refused or failed build leaves the old files alone.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <set>
+
+#include "build.hpp"
+#include "data/layout.hpp"
+#include "eqls_rec/support.hpp"
+#include "record_writer.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+using rectest::bytes;
+using rectest::make;
+using rectest::slurp;
+using rectest::spit;
+
+std::string field_at(const std::string& file, int record, rec::FieldId id) {
+    const auto& f = rec::kFields[id];
+    const std::string room = file.substr(rec::person_offset(record) + f.offset, f.room);
+    return room.substr(0, room.find('\0'));
+}
+
+std::set<std::string> files_in(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+TEST(EqlsRecBuild, LaysOutEveryFieldInItsRoom) {
+    rectool::RecordFiles files;
+    const std::string csv =
+        "name,idno,city,readme5,aux2\n"
+        "Jos\xC3\xA9 Mart\xC3\xADnez,980001,Le\xC3\xB3n,last line,tail\n"
+        "Ana,980002,,,\n";
+    ASSERT_EQ(make(csv, files, std::nullopt, "97"), "");
+    const std::string mas = bytes(files.persons);
+    ASSERT_EQ(mas.size(), 128u + 2 * 612u);
+    EXPECT_EQ(mas.substr(0, 14), std::string("\x34\x12"
+                                             "9700002"
+                                             "00000",
+                                             14));
+    EXPECT_EQ(mas.substr(14, 114), std::string(114, '\0'));
+    EXPECT_EQ(field_at(mas, 0, rec::NAME), "Jos\x82 Mart\xA1nez");
+    EXPECT_EQ(field_at(mas, 0, rec::IDNO), "980001");
+    EXPECT_EQ(field_at(mas, 0, rec::CITY), "Le\xA2n");
+    EXPECT_EQ(field_at(mas, 0, rec::README5), "last line");
+    EXPECT_EQ(field_at(mas, 0, rec::AUX2), "tail");
+    EXPECT_EQ(field_at(mas, 0, rec::STATE), "");
+    EXPECT_EQ(field_at(mas, 1, rec::IDNO), "980002");
+    EXPECT_EQ(mas.substr(rec::person_offset(1) + 7, 4), std::string("Ana\0", 4));
+    EXPECT_EQ(bytes(files.directories), std::string("001\0Le\xA2n", 9) + std::string(36, '\0'));
+}
+
+TEST(EqlsRecBuild, TakesDirectoryNamesFromTheRecordsOncePerNameIgnoringCase) {
+    rectool::RecordFiles files;
+    const std::string csv =
+        "idno,state,city,occupation,race\n"
+        "980001,Malaysia,Ipoh,Teacher,Asian\n"
+        "980002,MALAYSIA,Penang,teacher,\n"
+        "980003,,,,Asian\n"
+        "980004,Peru,Lima,Malaysia,Mixed\n";
+    ASSERT_EQ(make(csv, files), "");
+    EXPECT_EQ(bytes(recwriter::directory_file(
+                  {"Malaysia", "Ipoh", "Teacher", "Asian", "Penang", "Peru", "Lima", "Mixed"})),
+              bytes(files.directories));
+}
+
+TEST(EqlsRecBuild, TakesDirectoryNamesFromANamesFileInItsOrder) {
+    rectool::RecordFiles files;
+    const std::string names = "\xEF\xBB\xBFZ\xC3\xBCrich\r\n\r\nAsia\nnobody here\n\n";
+    ASSERT_EQ(make("idno,state\n980001,Peru \n", files, names), "");
+    EXPECT_EQ(bytes(files.directories),
+              bytes(recwriter::directory_file({"Z\x81rich", "Asia", "nobody here"})));
+}
+
+TEST(EqlsRecBuild, RefusesWhatDoesNotFitAndWritesNothing) {
+    const std::string long_name(29, 'n');
+    const struct {
+        std::string csv;
+        std::optional<std::string> names;
+        std::string refusals;
+    } cases[] = {
+        {"idno,name\n980001," + long_name + "\n",
+         {},
+         "p.csv:2: name: 29 characters, room for 28\n"},
+        {"idno,city\n980001,Lima\n980002,S\xC3\xA3o Paulo\n",
+         {},
+         "p.csv:3: city: \xC3\xA3 (U+00E3) has no code page 437 form\n"},
+        {"idno,readme1\n980001,\"one\nprice \xE2\x82\xAC\"\n",
+         {},
+         "p.csv:3: readme1: \xE2\x82\xAC (U+20AC) has no code page 437 form\n"},
+        {"idno,name\n98001,A\n", {}, "p.csv:2: idno: 5 characters; an identifier has 6\n"},
+        {"idno,name\n,A\n", {}, "p.csv:2: idno: 0 characters; an identifier has 6\n"},
+        {"idno,name\n9800011,A\n", {}, "p.csv:2: idno: 7 characters; an identifier has 6\n"},
+        {"idno,nmae\n980001,A\n", {}, "p.csv:1: nmae: unknown column\n"},
+        {"idno,\xE2\x86\x90,\n980001,,\n",
+         {},
+         "p.csv:1: \xE2\x86\x90: unknown column\np.csv:1: (empty): unknown column\n"},
+        {"idno,name,name\n980001,A,B\n", {}, "p.csv:1: name: column named twice\n"},
+        {"name\nA\n", {}, "p.csv:1: idno: no such column; every person needs one\n"},
+        {"", {}, "p.csv:1: header: no header row\n"},
+        {"idno,name\n980001,A,extra\n", {}, "p.csv:2: row: 3 values where the header names 2\n"},
+        {"idno,name\n980001\n", {}, "p.csv:2: row: 1 value where the header names 2\n"},
+        {"idno,name\n980001,\"open\n", {}, "p.csv:2: name: a quoted value is not closed\n"},
+        {"idno\n98000a\n980002\n98000A\n",
+         {},
+         "p.csv:4: idno: 98000A is already the identifier on line 2\n"},
+        {"idno,name\n980001,Ana \n",
+         {},
+         "p.csv:2: name: ends in a blank, which the search field drops, so it could never be "
+         "found\n"},
+        {"idno,race\n980001,Mixed \n",
+         {},
+         "p.csv:2: race: ends in a blank, which the directory field drops, so it could never be "
+         "chosen\n"},
+        {"idno,name\n980001,A\xFF\n", {}, "p.csv:2: name: not valid UTF-8\n"},
+        {std::string("idno,name\n980001,A\0B\n", 21),
+         {},
+         "p.csv:2: name: a NUL character cannot be stored\n"},
+        {"idno\n980001\n", std::string("Asia\n") + std::string(23, 'x') + "\n",
+         "names.txt:2: directory: 23 characters; a directory name takes at most 22\n"},
+        {"idno\n980001\n", "Asia\nEurope\nASIA\n",
+         "names.txt:3: directory: same name as line 1, letter case aside\n"},
+        {"idno\n980001\n", "Asia \n",
+         "names.txt:1: directory: ends in a blank, which the directory field drops, so it could "
+         "never be chosen\n"},
+        {"idno\n980001\n", "\xE2\x82\xAC\n",
+         "names.txt:1: directory: \xE2\x82\xAC (U+20AC) has no code page 437 form\n"},
+        {"idno,age,email\n980001,1234567890123,ok\n98002,,\n",
+         {},
+         "p.csv:2: age: 13 characters, room for 11\np.csv:3: idno: 5 characters; an identifier "
+         "has 6\n"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        spit("p.csv", c.csv);
+        spit("mas98.rec", "old persons");
+        spit("sub98.rec", "old directories");
+        rectool::BuildRequest request{"p.csv", std::nullopt, "98", "."};
+        if (c.names) spit("names.txt", *c.names), request.directories = "names.txt";
+        rectest::Capture err;
+        EXPECT_EQ(rectool::run_build(request, err.file()), 1) << c.csv;
+        EXPECT_EQ(err.text(), c.refusals) << c.csv;
+        EXPECT_EQ(slurp("mas98.rec"), "old persons");
+        EXPECT_EQ(slurp("sub98.rec"), "old directories");
+        EXPECT_EQ(files_in(".").size(), c.names ? 4u : 3u) << "a temporary was left behind";
+    }
+}
+
+TEST(EqlsRecBuild, HoldsAtMost32767PersonsAnd999Directories) {
+    std::string csv = "idno,city\n";
+    for (int i = 0; i < rec::kMaxPersons; ++i) csv += std::to_string(100000 + i) + ",\n";
+    rectool::RecordFiles files;
+    ASSERT_EQ(make(csv, files), "");
+    EXPECT_EQ(files.persons.size(), 128u + 612u * rec::kMaxPersons);
+    EXPECT_EQ(make(csv + "200000,\n", files), "p.csv:32769: row: more than 32767 persons\n");
+
+    std::string names, cities = "idno,city\n";
+    for (int i = 0; i < rec::kMaxDirectories; ++i) {
+        names += "d" + std::to_string(i) + "\n";
+        cities += std::to_string(100000 + i) + ",c" + std::to_string(i) + "\n";
+    }
+    ASSERT_EQ(make("idno\n980001\n", files, names), "");
+    EXPECT_EQ(files.directories.size(), 4u + 41u * rec::kMaxDirectories);
+    EXPECT_EQ(make("idno\n980001\n", files, names + "again\nand again\n"),
+              "names.txt:1000: directory: more than 999 directories\n");
+    ASSERT_EQ(make(cities, files), "");
+    EXPECT_EQ(make(cities + "200000,c0\n200001,one more\n", files),
+              "p.csv:1002: city: more than 999 directories\n");
+}
+
+TEST(EqlsRecBuild, WritesBothFilesOrNeither) {
+    test::TempDir dir;
+    spit("p.csv", "idno,city\n980001,Lima\n");
+    // A folder where the directory file should go: its rename fails after the
+    // person file's has been made.
+    std::filesystem::create_directories("out/sub98.rec/busy");
+    rectest::Capture err;
+    EXPECT_EQ(rectool::run_build({"p.csv", std::nullopt, "98", "out"}, err.file()), 1);
+    EXPECT_NE(err.text().find("out/sub98.rec: "), std::string::npos) << err.text();
+    EXPECT_EQ(files_in("out"), std::set<std::string>{"sub98.rec"});
+
+    spit("out/mas98.rec", "old persons");
+    EXPECT_EQ(rectool::run_build({"p.csv", std::nullopt, "98", "out"}, err.file()), 1);
+    EXPECT_EQ(slurp("out/mas98.rec"), "old persons");
+    EXPECT_EQ(files_in("out"), (std::set<std::string>{"mas98.rec", "sub98.rec"}));
+
+    std::filesystem::remove_all("out/sub98.rec");
+    EXPECT_EQ(rectool::run_build({"p.csv", std::nullopt, "98", "out"}, err.file()), 0);
+    EXPECT_EQ(slurp("out/mas98.rec").size(), 128u + 612u);
+    EXPECT_EQ(slurp("out/sub98.rec").substr(0, 8), std::string("001\0Lima", 8));
+    EXPECT_EQ(files_in("out"), (std::set<std::string>{"mas98.rec", "sub98.rec"}));
+}
+
+TEST(EqlsRecBuild, ReportsFilesItCannotRead) {
+    test::TempDir dir;
+    rectest::Capture err;
+    EXPECT_EQ(rectool::run_build({"missing.csv", std::nullopt, "98", "."}, err.file()), 1);
+    EXPECT_EQ(err.text(), "eqls-rec: missing.csv: No such file or directory\n");
+    EXPECT_TRUE(files_in(".").empty());
+}
+
+}  // namespace

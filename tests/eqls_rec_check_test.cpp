@@ -1,0 +1,182 @@
+// eqls-rec check: each fault of a table of broken files is found and named,
+// and sound files, the sample among them, pass.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "check.hpp"
+#include "data/layout.hpp"
+#include "eqls_rec/support.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+using rectest::bytes;
+using Lines = std::vector<std::string>;
+
+struct Pair {
+    std::string mas;
+    std::string sub;
+};
+
+Pair good_pair() {
+    rectool::RecordFiles files;
+    const std::string csv =
+        "idno,name,state,city,occupation\n"
+        "980001,Ana,Peru,Lima,\n"
+        "980002,Alexandra Konstantinopoulou,,Cusco,Chef\n";
+    EXPECT_EQ(rectest::make(csv, files, "Peru\nLima\nCusco\nChef\n"), "");
+    return {bytes(files.persons), bytes(files.directories)};
+}
+
+Lines check(const Pair& p) {
+    return rectool::check_files({"mas98.rec", p.mas}, {"sub98.rec", p.sub});
+}
+
+void put(std::string& file, long at, const std::string& bytes) {
+    file.replace(at, bytes.size(), bytes);
+}
+
+std::string dir_name(const std::string& name) {
+    return name + std::string(41 - name.size(), '\0');
+}
+
+TEST(EqlsRecCheck, PassesSoundFiles) {
+    EXPECT_EQ(check(good_pair()), Lines{});
+}
+
+TEST(EqlsRecCheck, FindsEachFault) {
+    const long name1 = rec::person_offset(1) + 7;
+    const struct {
+        const char* what;
+        std::function<void(Pair&)> damage;
+        Lines problems;
+    } cases[] = {
+        {"swapped mark",
+         [](Pair& p) { put(p.mas, 0, "\x12\x34"); },
+         {"mas98.rec: bad mark 0x3412, the reader needs 0x1234"}},
+        {"count not digits",
+         [](Pair& p) { put(p.mas, 4, "00a02"); },
+         {"mas98.rec: count \"00a02\" is not digits"}},
+        {"count too high",
+         [](Pair& p) { put(p.mas, 4, "00003"); },
+         {"mas98.rec: count 3 does not match the file size: 2 records"}},
+        {"count 42 and NUL",
+         [](Pair& p) { put(p.mas, 4, std::string("1\0\0\0\0", 5)); },
+         {"mas98.rec: count 1 does not match the file size: 2 records"}},
+        {"stray bytes",
+         [](Pair& p) { p.mas += "0123456789"; },
+         {"mas98.rec: count 2 does not match the file size: 2 records and 10 stray bytes"}},
+        {"count past 32767",
+         [](Pair& p) { put(p.mas, 4, "40000"); },
+         {"mas98.rec: count 40000 does not match the file size: 2 records",
+          "mas98.rec: count 40000 is more than 32767, which the reader refuses"}},
+        {"second count",
+         [](Pair& p) { put(p.mas, 9, "ab"); },
+         {"mas98.rec: second count \"ab000\" is not digits"}},
+        {"name without NUL",
+         [=](Pair& p) { put(p.mas, name1, std::string(29, 'x')); },
+         {"mas98.rec: record 1: name: no NUL within its 29 bytes"}},
+        {"aux2 without NUL",
+         [](Pair& p) { put(p.mas, rec::person_offset(0) + 596, std::string(16, 'y')); },
+         {"mas98.rec: record 0: aux2: no NUL within its 16 bytes"}},
+        {"short person file",
+         [](Pair& p) { p.mas.resize(50); },
+         {"mas98.rec: too short to hold its header: 50 bytes, the header takes 128"}},
+        {"directory count",
+         [](Pair& p) { put(p.sub, 0, "0x1"); },
+         {"sub98.rec: count \"0x1\" is not digits"}},
+        {"directory count high",
+         [](Pair& p) { put(p.sub, 0, "005"); },
+         {"sub98.rec: count 5 does not match the file size: 4 records"}},
+        {"directory stray",
+         [](Pair& p) { p.sub += "xy"; },
+         {"sub98.rec: count 4 does not match the file size: 4 records and 2 stray bytes"}},
+        {"name over 22",
+         [](Pair& p) { put(p.sub, rec::dir_offset(2), dir_name(std::string(23, 'z'))); },
+         {"sub98.rec: record 2: \"zzzzzzzzzzzzzzzzzzzzzzz\": 23 characters; the directory field "
+          "takes 22"}},
+        {"dirname without NUL",
+         [](Pair& p) { put(p.sub, rec::dir_offset(3), std::string(41, 'w')); },
+         {"sub98.rec: record 3: \"" + std::string(41, 'w') + "\": no NUL within its 41 bytes"}},
+        {"nobody there",
+         [](Pair& p) { put(p.sub, rec::dir_offset(0), dir_name("Atlantis")); },
+         {"sub98.rec: record 0: \"Atlantis\": no person record holds it in a listing slice"}},
+        {"a name is no slice",
+         [](Pair& p) { put(p.sub, rec::dir_offset(0), dir_name("Ana")); },
+         {"sub98.rec: record 0: \"Ana\": no person record holds it in a listing slice"}},
+        {"twice but for case",
+         [](Pair& p) { put(p.sub, rec::dir_offset(1), dir_name("PERU")); },
+         {"sub98.rec: record 1: \"PERU\": repeats record 0, letter case aside"}},
+        {"trailing blank",
+         [](Pair& p) { put(p.sub, rec::dir_offset(1), dir_name("Lima ")); },
+         {"sub98.rec: record 1: \"Lima \": ends in a blank, which the directory field drops"}},
+        {"control byte shown",
+         [](Pair& p) {
+             put(p.sub, rec::dir_offset(1),
+                 dir_name("Li\x1B"
+                          "a"));
+         },
+         {"sub98.rec: record 1: \"Li\xE2\x86\x90"
+          "a\": no person record holds it in a listing slice"}},
+        {"short directory file",
+         [](Pair& p) { p.sub = "00"; },
+         {"sub98.rec: too short to hold its header: 2 bytes"}},
+        {"two faults",
+         [=](Pair& p) {
+             put(p.mas, name1, std::string(29, 'x'));
+             put(p.sub, rec::dir_offset(0), dir_name("Atlantis"));
+         },
+         {"mas98.rec: record 1: name: no NUL within its 29 bytes",
+          "sub98.rec: record 0: \"Atlantis\": no person record holds it in a listing slice"}},
+    };
+    for (const auto& c : cases) {
+        Pair p = good_pair();
+        c.damage(p);
+        EXPECT_EQ(check(p), c.problems) << c.what;
+    }
+}
+
+TEST(EqlsRecCheck, MatchesNamesAgainstTheSevenSlicesIgnoringCase) {
+    // Slice 0 is the identifier, slice 1 the name from its 16th character on,
+    // slice 4 the city.
+    for (const char* name : {"980002", "antinopoulou", "LIMA", "chef"}) {
+        Pair p = good_pair();
+        p.sub = "001" + std::string(1, '\0') + dir_name(name);
+        EXPECT_EQ(check(p), Lines{}) << name;
+    }
+}
+
+TEST(EqlsRecCheck, RunsOnAFolderAndSaysWhatItCannotRead) {
+    test::TempDir dir;
+    rectest::Capture out;
+    EXPECT_EQ(rectool::run_check(".", "98", out.file()), 1);
+    EXPECT_EQ(out.text(),
+              "./mas98.rec: No such file or directory\n./sub98.rec: No such file or directory\n");
+
+    const Pair p = good_pair();
+    rectest::spit("mas98.rec", p.mas);
+    rectest::spit("sub98.rec", p.sub.substr(0, p.sub.size() - 1));
+    rectest::Capture second;
+    EXPECT_EQ(rectool::run_check(".", "98", second.file()), 1);
+    EXPECT_EQ(second.text(),
+              "./sub98.rec: count 4 does not match the file size: 3 records and 40 stray bytes\n");
+
+    rectest::spit("sub98.rec", p.sub);
+    rectest::Capture clean;
+    EXPECT_EQ(rectool::run_check(".", "98", clean.file()), 0);
+    EXPECT_EQ(clean.text(), "");
+}
+
+TEST(EqlsRecCheck, PassesTheSample) {
+    test::TempDir dir;
+    rectest::Capture err;
+    ASSERT_EQ(rectool::run_build({rectest::sample_profiles(), std::nullopt, "98", "."}, err.file()),
+              0)
+        << err.text();
+    rectest::Capture out;
+    EXPECT_EQ(rectool::run_check(".", "98", out.file()), 0);
+    EXPECT_EQ(out.text(), "");
+}
+
+}  // namespace

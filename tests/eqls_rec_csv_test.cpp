@@ -1,0 +1,100 @@
+// The profiles CSV reader: quoting, line breaks, byte order mark, faults.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "csv_reader.hpp"
+
+namespace {
+
+using rectool::CsvFault;
+using rectool::CsvRow;
+
+std::vector<std::vector<std::string>> texts(const std::vector<CsvRow>& rows) {
+    std::vector<std::vector<std::string>> out;
+    for (const CsvRow& row : rows) {
+        out.emplace_back();
+        for (const auto& cell : row) out.back().push_back(cell.text);
+    }
+    return out;
+}
+
+TEST(EqlsRecCsv, ReadsValuesAsWritten) {
+    using Rows = std::vector<std::vector<std::string>>;
+    const struct {
+        std::string input;
+        Rows rows;
+    } cases[] = {
+        {"a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}},
+        {"a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
+        {"a,b\n1,2", {{"a", "b"}, {"1", "2"}}},
+        {"\xEF\xBB\xBF"
+         "a\n",
+         {{"a"}}},
+        {"a,\"x,y\"\n", {{"a", "x,y"}}},
+        {"\"say \"\"hi\"\"\"\n", {{"say \"hi\""}}},
+        {"\"two\nlines\",z\n", {{"two\nlines", "z"}}},
+        {"\"two\r\nlines\"\r\n", {{"two\r\nlines"}}},
+        {"a,,\n", {{"a", "", ""}}},
+        {"\"\"\n", {{""}}},
+        {"a\n\n\r\nb\n", {{"a"}, {"b"}}},
+        {" a , b \n", {{" a ", " b "}}},
+        {"caf\xC3\xA9,x\n", {{"caf\xC3\xA9", "x"}}},
+        {"lone\rcr\n", {{"lone\rcr"}}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<CsvRow> rows;
+        CsvFault fault;
+        ASSERT_TRUE(rectool::read_csv(c.input, rows, fault)) << c.input << ": " << fault.reason;
+        EXPECT_EQ(texts(rows), c.rows) << c.input;
+    }
+}
+
+TEST(EqlsRecCsv, GivesEachValueTheLineItStartsOn) {
+    std::vector<CsvRow> rows;
+    CsvFault fault;
+    ASSERT_TRUE(rectool::read_csv("h1,h2\n\n\"a\nb\nc\",d\ne,f\n", rows, fault));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][0].line, 3);
+    EXPECT_EQ(rows[1][1].line, 5);
+    EXPECT_EQ(rows[2][0].line, 6);
+}
+
+TEST(EqlsRecCsv, RefusesMisplacedQuotes) {
+    const struct {
+        std::string input;
+        int line;
+        int column;
+        std::string reason;
+    } cases[] = {
+        {"a,b\n1,\"open\n\n", 2, 1, "a quoted value is not closed"},
+        {"a,b\n1,\"x\"y\n", 2, 1, "text after the closing quote"},
+        {"a,b\nx,1\"2\n", 2, 1, "a quote inside a value that is not quoted"},
+        {"\"a\nb\"c\n", 2, 0, "text after the closing quote"},
+    };
+    for (const auto& c : cases) {
+        std::vector<CsvRow> rows;
+        CsvFault fault;
+        EXPECT_FALSE(rectool::read_csv(c.input, rows, fault)) << c.input;
+        EXPECT_EQ(fault.line, c.line) << c.input;
+        EXPECT_EQ(fault.column, c.column) << c.input;
+        EXPECT_EQ(fault.reason, c.reason) << c.input;
+    }
+}
+
+TEST(EqlsRecCsv, WrittenFieldsReadBackUnchanged) {
+    const std::vector<std::string> values{"plain",       "",         "a,b",      "\"q\"",
+                                          "line\nbreak", "cr\rhere", " spaced ", "\xC3\xA9"};
+    std::string line;
+    for (const std::string& v : values) line += (line.empty() ? "" : ",") + rectool::csv_field(v);
+    std::vector<CsvRow> rows;
+    CsvFault fault;
+    ASSERT_TRUE(rectool::read_csv(line + "\n", rows, fault)) << fault.reason;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(texts(rows)[0], values);
+    EXPECT_EQ(rectool::csv_field("plain"), "plain");
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// eqls-rec dump: the inverse of build, byte for byte, with nothing of a file
+// reaching the terminal as a control code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "csv_reader.hpp"
+#include "data/layout.hpp"
+#include "dump.hpp"
+#include "eqls_rec/support.hpp"
+#include "record_writer.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+using rectest::bytes;
+using rectest::make;
+
+std::string dumped(const std::vector<unsigned char>& file) {
+    rectool::DumpText dump;
+    std::string why;
+    EXPECT_TRUE(rectool::dump_text(bytes(file), dump, why)) << why;
+    EXPECT_EQ(dump.note, "");
+    return dump.text;
+}
+
+// build -> dump -> build gives the same bytes.
+void expect_round_trip(const std::string& csv) {
+    rectool::RecordFiles first, second;
+    ASSERT_EQ(make(csv, first), "");
+    ASSERT_EQ(make(dumped(first.persons), second), "");
+    EXPECT_EQ(bytes(second.persons), bytes(first.persons));
+    EXPECT_EQ(bytes(second.directories), bytes(first.directories));
+}
+
+std::string longest(rec::FieldId id, const std::string& unit) {
+    std::string v;
+    for (int i = 0; i < rec::kFields[id].room - 1; ++i) v += unit;
+    return v;
+}
+
+TEST(EqlsRecDump, RoundTripsTrickyValues) {
+    const std::string header = "idno,name,state,city,readme1,readme2,email\n";
+    const std::vector<std::string> rows = {
+        "980001,\"O'Neil, \"\"Red\"\"\",Ireland,Cork,\"a, b\",\"\"\"quoted\"\"\",x@example.com\n",
+        "980002,Ana,Peru,Lima,\"two\nlines\",\"crlf\r\ninside\",\n",
+        "980003,Jos\xC3\xA9 M\xC3\xBCller,Espa\xC3\xB1"
+        "a,Z\xC3\xBCrich,\xC3\xA9\xC3\xBC\xC3\xB1,,\n",
+        "980004,\xE2\x98\xBA smile,,,\xE2\x99\xAA\xE2\x86\x90\xE2\x8C\x82,  leading,\n",
+        "980005,," + longest(rec::STATE, "S") + "," + longest(rec::CITY, "\xC3\xA9") + "," +
+            rectool::csv_field(longest(rec::README1, ",")) + "," +
+            rectool::csv_field(longest(rec::README2, "\"")) + "," +
+            rectool::csv_field(longest(rec::EMAIL, "\n")) + "\n",
+    };
+    for (const std::string& row : rows) expect_round_trip(header + row);
+    std::string all = header;
+    for (const std::string& row : rows) all += row;
+    expect_round_trip(all);
+}
+
+TEST(EqlsRecDump, WritesTheCsvThatBuildReads) {
+    rectool::RecordFiles files;
+    ASSERT_EQ(make("name,idno,readme1\n\"Li, Na\",980001,\"say \"\"hi\"\"\nbye\"\n", files), "");
+    EXPECT_EQ(dumped(files.persons),
+              "idno,name,age,male_mark,female_mark,height,weight,state,city,occupation,race,email,"
+              "address2,readme1,readme2,readme3,readme4,readme5,aux1,aux2\n"
+              "980001,\"Li, Na\",,,,,,,,,,,,\"say \"\"hi\"\"\nbye\",,,,,,\n");
+}
+
+TEST(EqlsRecDump, PrintsControlBytesAsGlyphsThatReadBack) {
+    const std::string raw = "a\x01\tb\r\x1B[2J\x7F\n\xFF\x08";
+    const auto file = recwriter::person_file(
+        {recwriter::person({{"idno", "980001"}, {"name", "N\x07"}, {"readme1", raw}})});
+    const std::string text = dumped(file);
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        EXPECT_TRUE((u >= 32 && u != 127) || c == '\n') << "control byte " << int(u);
+    }
+    // Two rows end in a line feed; the third is the one inside the quoted value.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+    EXPECT_NE(text.find(",N\xE2\x80\xA2,"), std::string::npos);  // 7 as its glyph, a bullet
+    EXPECT_NE(text.find("\"a\xE2\x98\xBA\xE2\x97\x8B"
+                        "b\xE2\x99\xAA\xE2\x86\x90[2J\xE2\x8C\x82\n"),
+              std::string::npos);
+    rectool::RecordFiles back;
+    ASSERT_EQ(make(text, back), "");
+    EXPECT_EQ(bytes(back.persons), bytes(file));
+}
+
+TEST(EqlsRecDump, TellsTheFilesApartByContent) {
+    test::TempDir dir;
+    rectool::RecordFiles files;
+    ASSERT_EQ(make("idno,city\n980001,Lima\n980002,\xE2\x99\xAA\n", files), "");
+    dir.write("sub98.rec", files.persons);  // each file under the other's name
+    dir.write("mas98.rec", files.directories);
+    rectest::Capture names, persons, err;
+    EXPECT_EQ(rectool::run_dump("mas98.rec", names.file(), err.file()), 0);
+    EXPECT_EQ(names.text(), "Lima\n\xE2\x99\xAA\n");
+    EXPECT_EQ(rectool::run_dump("sub98.rec", persons.file(), err.file()), 0);
+    EXPECT_EQ(persons.text().substr(0, 5), "idno,");
+    EXPECT_NE(persons.text().find("\n980002,,,,,,,,\xE2\x99\xAA,"), std::string::npos);
+    EXPECT_EQ(err.text(), "");
+}
+
+TEST(EqlsRecDump, RefusesWhatIsNoRecordFile) {
+    test::TempDir dir;
+    const struct {
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"hello",
+         "x.rec: neither a person file (mark 0x1234) nor a directory file (three count "
+         "digits)"},
+        {"\x12\x34" + std::string(200, '0'),
+         "x.rec: neither a person file (mark 0x1234) nor a "
+         "directory file (three count digits)"},
+        {"\x34\x12"
+         "98",
+         "x.rec: a person file too short to hold its header"},
+        {"001", "x.rec: a directory file too short to hold its header"},
+    };
+    for (const auto& c : cases) {
+        rectest::spit("x.rec", c.bytes);
+        rectest::Capture out, err;
+        EXPECT_EQ(rectool::run_dump("x.rec", out.file(), err.file()), 1);
+        EXPECT_EQ(err.text(), "eqls-rec: " + c.message + "\n");
+        EXPECT_EQ(out.text(), "");
+    }
+    rectest::Capture out, err;
+    EXPECT_EQ(rectool::run_dump("none.rec", out.file(), err.file()), 1);
+    EXPECT_EQ(err.text(), "eqls-rec: none.rec: No such file or directory\n");
+}
+
+TEST(EqlsRecDump, ShowsWhatTheReaderSeesOfAMiscountedFile) {
+    const std::vector<recwriter::Person> two{recwriter::person({{"idno", "980001"}}),
+                                             recwriter::person({{"idno", "980002"}})};
+    const struct {
+        const char* count;
+        int rows;
+        std::string note;
+    } cases[] = {
+        {"00003", 2, "the header holds a count of 3, the file 2 records; shown: 2"},
+        {"1", 1, "the header holds a count of 1, the file 2 records; shown: 1"},
+        {"0x", 0, "the header holds a count that is not digits, the file 2 records; shown: 0"},
+    };
+    for (const auto& c : cases) {
+        recwriter::PersonFileOptions options;
+        options.count = c.count;
+        rectool::DumpText dump;
+        std::string why;
+        ASSERT_TRUE(rectool::dump_text(bytes(recwriter::person_file(two, options)), dump, why));
+        EXPECT_EQ(std::count(dump.text.begin(), dump.text.end(), '\n'), 1 + c.rows) << c.count;
+        EXPECT_EQ(dump.note, c.note + " (see eqls-rec check)");
+    }
+}
+
+TEST(EqlsRecDump, RoundTripsTheSample) {
+    rectool::Source sample;
+    std::string why;
+    ASSERT_TRUE(rectool::read_source(rectest::sample_profiles(), sample, why)) << why;
+    rectool::RecordFiles first, second;
+    ASSERT_EQ(make(sample.text, first), "");
+    const std::string text = dumped(first.persons);
+    ASSERT_EQ(make(text, second), "");
+    EXPECT_EQ(bytes(second.persons), bytes(first.persons));
+    EXPECT_EQ(bytes(second.directories), bytes(first.directories));
+
+    // The dump says what the sample says, column for column.
+    std::vector<rectool::CsvRow> in, out;
+    rectool::CsvFault fault;
+    ASSERT_TRUE(rectool::read_csv(sample.text, in, fault));
+    ASSERT_TRUE(rectool::read_csv(text, out, fault));
+    ASSERT_EQ(in.size(), out.size());
+    for (std::size_t r = 0; r < in.size(); ++r)
+        for (std::size_t c = 0; c < in[r].size(); ++c)
+            EXPECT_EQ(out[r][c].text, in[r][c].text) << "line " << in[r][c].line;
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "check.hpp"
+
+#include <cstdio>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "cp437_text.hpp"
+#include "data/layout.hpp"
+#include "record_reading.hpp"
+
+namespace rectool {
+namespace {
+
+constexpr int kSlices = 7;
+constexpr int kSliceWidth = 22;
+
+class Problems {
+  public:
+    explicit Problems(std::vector<std::string>& lines) : lines_(lines) {}
+    void add(const std::string& path, const std::string& what) {
+        lines_.push_back(path + ": " + what);
+    }
+
+  private:
+    std::vector<std::string>& lines_;
+};
+
+// Header bytes or a name in quotes, as they can be shown on a terminal.
+std::string quoted(std::string_view bytes) {
+    std::string text = cp437_to_utf8(bytes, false);
+    text.insert(text.begin(), '"');
+    text.push_back('"');
+    return text;
+}
+
+// Count digits up to their NUL, as the reader takes them.
+std::string digits_shown(std::string_view digits) {
+    return quoted(digits.substr(0, digits.find('\0')));
+}
+
+std::string record_label(long r) {
+    return "record " + std::to_string(r) + ": ";
+}
+
+void check_count(const Source& file, const Extent& e, std::string_view digits, Problems& problems) {
+    if (e.counted < 0) {
+        problems.add(file.path, "count " + digits_shown(digits) + " is not digits");
+    } else if (e.counted != e.present || e.stray != 0) {
+        problems.add(file.path,
+                     "count " + std::to_string(e.counted) + " does not match the file size: " +
+                         std::to_string(e.present) + " records" +
+                         (e.stray ? " and " + std::to_string(e.stray) + " stray bytes" : ""));
+    }
+}
+
+// False when the file is too short or its mark is wrong: its records then
+// mean nothing.
+bool check_person_header(const Source& file, const Extent& e, Problems& problems) {
+    const std::string_view bytes = file.text;
+    if (!e.has_header) {
+        problems.add(file.path, "too short to hold its header: " + std::to_string(bytes.size()) +
+                                    " bytes, the header takes " + std::to_string(rec::kHeaderSize));
+        return false;
+    }
+    const unsigned mark =
+        static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8;
+    if (mark != rec::kMark) {
+        char text[64];
+        std::snprintf(text, sizeof text, "bad mark 0x%04X, the reader needs 0x%04X", mark,
+                      static_cast<unsigned>(rec::kMark));
+        problems.add(file.path, text);
+        return false;
+    }
+    check_count(file, e, bytes.substr(4, 5), problems);
+    if (e.counted > rec::kMaxPersons)
+        problems.add(file.path, "count " + std::to_string(e.counted) + " is more than " +
+                                    std::to_string(rec::kMaxPersons) +
+                                    ", which the reader refuses");
+    if (read_count(bytes.substr(9, 5)) < 0)
+        problems.add(file.path,
+                     "second count " + digits_shown(bytes.substr(9, 5)) + " is not digits");
+    return true;
+}
+
+std::string_view record_at(std::string_view bytes, long offset, long size) {
+    return bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
+}
+
+// Checks every person record's fields and returns the folded texts of all
+// listing slices, which the directory names are looked up in.
+std::unordered_set<std::string> check_persons(const Source& file, Problems& problems) {
+    std::unordered_set<std::string> slices;
+    const Extent e = person_extent(file.text);
+    if (!check_person_header(file, e, problems)) return slices;
+    for (long r = 0; r < e.present; ++r) {
+        const std::string_view record =
+            record_at(file.text, rec::person_offset(static_cast<int>(r)), rec::kRecordSize);
+        for (const rec::Field& f : rec::kFields) {
+            if (field_text(record, f.offset, f.room).size() == static_cast<std::size_t>(f.room))
+                problems.add(file.path, record_label(r) + f.name + ": no NUL within its " +
+                                            std::to_string(f.room) + " bytes");
+        }
+        for (int k = 0; k < kSlices; ++k)
+            slices.insert(fold_case(field_text(record, k * kSliceWidth, kSliceWidth)));
+    }
+    return slices;
+}
+
+// What is wrong with one directory name, or an empty text.
+std::string name_fault(std::string_view name, const std::unordered_set<std::string>* slices) {
+    if (name.size() > static_cast<std::size_t>(rec::kDirNameMax))
+        return std::to_string(name.size()) + " characters; the directory field takes " +
+               std::to_string(rec::kDirNameMax);
+    if (!name.empty() && name.back() == ' ')
+        return "ends in a blank, which the directory field drops";
+    if (slices && !slices->count(fold_case(name)))
+        return "no person record holds it in a listing slice";
+    return {};
+}
+
+void check_directories(const Source& file, const std::unordered_set<std::string>* slices,
+                       Problems& problems) {
+    const Extent e = directory_extent(file.text);
+    if (!e.has_header) {
+        problems.add(file.path, "too short to hold its header: " +
+                                    std::to_string(file.text.size()) + " bytes");
+        return;
+    }
+    check_count(file, e, std::string_view(file.text).substr(0, 3), problems);
+    std::unordered_map<std::string, long> seen;
+    for (long r = 0; r < e.present; ++r) {
+        const std::string_view record =
+            record_at(file.text, rec::dir_offset(static_cast<int>(r)), rec::kDirRecordSize);
+        const std::string_view name = field_text(record, 0, rec::kDirRecordSize);
+        const std::string label = record_label(r) + quoted(name) + ": ";
+        if (name.size() == static_cast<std::size_t>(rec::kDirRecordSize)) {
+            problems.add(file.path, label + "no NUL within its 41 bytes");
+            continue;
+        }
+        if (const std::string fault = name_fault(name, slices); !fault.empty())
+            problems.add(file.path, label + fault);
+        const auto [it, fresh] = seen.emplace(fold_case(name), r);
+        if (!fresh)
+            problems.add(file.path, label + "repeats record " + std::to_string(it->second) +
+                                        ", letter case aside");
+    }
+}
+
+// Whether the person file's records can be searched at all.
+bool persons_usable(const Source& persons) {
+    return person_extent(persons.text).has_header && file_kind(persons.text) == FileKind::Persons;
+}
+
+}  // namespace
+
+std::vector<std::string> check_files(const Source& persons, const Source& directories) {
+    std::vector<std::string> lines;
+    Problems problems(lines);
+    const std::unordered_set<std::string> slices = check_persons(persons, problems);
+    check_directories(directories, persons_usable(persons) ? &slices : nullptr, problems);
+    return lines;
+}
+
+int run_check(const std::string& dir, const std::string& year, std::FILE* out) {
+    std::vector<std::string> lines;
+    Problems problems(lines);
+    Source persons, directories;
+    std::string why;
+    std::unordered_set<std::string> slices;
+    const bool have_persons = read_source(dir + "/mas" + year + ".rec", persons, why);
+    if (have_persons)
+        slices = check_persons(persons, problems);
+    else
+        lines.push_back(why);
+    if (read_source(dir + "/sub" + year + ".rec", directories, why))
+        check_directories(directories, have_persons && persons_usable(persons) ? &slices : nullptr,
+                          problems);
+    else
+        lines.push_back(why);
+    for (const std::string& line : lines) std::fprintf(out, "%s\n", line.c_str());
+    return lines.empty() ? 0 : 1;
+}
+
+}  // namespace rectool

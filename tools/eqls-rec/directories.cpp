@@ -1,0 +1,91 @@
+#include "directories.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "cp437_text.hpp"
+
+namespace rectool {
+namespace {
+
+// Collects names in order, refusing what the directory field could not take.
+class NameList {
+  public:
+    NameList(const std::string& path, Refusals& refusals) : path_(path), refusals_(refusals) {}
+
+    void add(const std::string& name, int line, std::string_view field) {
+        if (auto reason = misfit(name)) return refusals_.add(path_, line, field, *reason);
+        const auto [it, fresh] = seen_.emplace(fold_case(name), line);
+        if (!fresh) {
+            if (!merge_case_) {
+                refusals_.add(
+                    path_, line, field,
+                    "same name as line " + std::to_string(it->second) + ", letter case aside");
+            }
+        } else if (names_.size() < static_cast<std::size_t>(rec::kMaxDirectories)) {
+            names_.push_back(name);
+        } else if (!over_) {
+            over_ = true;
+            refusals_.add(path_, line, field,
+                          "more than " + std::to_string(rec::kMaxDirectories) + " directories");
+        }
+    }
+    // Names that differ only in letter case become one instead of a refusal.
+    void merge_case() { merge_case_ = true; }
+    std::vector<std::string> take() { return std::move(names_); }
+
+  private:
+    static std::optional<std::string> misfit(const std::string& name) {
+        if (name.size() > static_cast<std::size_t>(rec::kDirNameMax))
+            return std::to_string(name.size()) + " characters; a directory name takes at most " +
+                   std::to_string(rec::kDirNameMax);
+        if (name.back() == ' ')
+            return "ends in a blank, which the directory field drops, so it could never be chosen";
+        return std::nullopt;
+    }
+
+    const std::string& path_;
+    Refusals& refusals_;
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, int> seen_;
+    bool merge_case_ = false;
+    bool over_ = false;
+};
+
+}  // namespace
+
+std::vector<std::string> directories_from(const std::vector<ProfileRow>& persons,
+                                          const std::string& path, Refusals& refusals) {
+    NameList list(path, refusals);
+    list.merge_case();
+    for (const ProfileRow& row : persons) {
+        for (rec::FieldId id : {rec::STATE, rec::CITY, rec::OCCUPATION, rec::RACE}) {
+            if (!row.person[id].empty())
+                list.add(row.person[id], row.line[id], rec::kFields[id].name);
+        }
+    }
+    return list.take();
+}
+
+std::vector<std::string> read_directory_names(const Source& source, Refusals& refusals) {
+    NameList list(source.path, refusals);
+    std::string_view text = source.text;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    for (int line = 1; !text.empty(); ++line) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view raw = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        std::string name;
+        TextFault fault;
+        if (!utf8_to_cp437(raw, name, fault))
+            refusals.add(source.path, line, "directory", fault.reason);
+        else if (!name.empty())
+            list.add(name, line, "directory");
+    }
+    return list.take();
+}
+
+}  // namespace rectool

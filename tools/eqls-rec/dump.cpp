@@ -1,0 +1,89 @@
+#include "dump.hpp"
+
+#include "cp437_text.hpp"
+#include "csv_reader.hpp"
+#include "data/layout.hpp"
+#include "record_reading.hpp"
+#include "source.hpp"
+
+namespace rectool {
+namespace {
+
+std::string note_for(const Extent& e, const char* what) {
+    if (e.counted == static_cast<long>(e.present) && e.stray == 0) return {};
+    const std::string counted =
+        e.counted < 0 ? "a count that is not digits" : "a count of " + std::to_string(e.counted);
+    return "the header holds " + counted + ", the file " + std::to_string(e.present) + " " + what +
+           (e.stray ? " and " + std::to_string(e.stray) + " stray bytes" : "") +
+           "; shown: " + std::to_string(e.readable()) + " (see eqls-rec check)";
+}
+
+void dump_persons(std::string_view bytes, DumpText& dump) {
+    const Extent e = person_extent(bytes);
+    for (int f = 0; f < rec::kFieldCount; ++f)
+        dump.text += std::string(f ? "," : "") + rec::kFields[f].name;
+    dump.text += '\n';
+    for (long r = 0; r < e.readable(); ++r) {
+        const std::string_view record =
+            bytes.substr(static_cast<std::size_t>(rec::person_offset(static_cast<int>(r))),
+                         static_cast<std::size_t>(rec::kRecordSize));
+        for (int f = 0; f < rec::kFieldCount; ++f) {
+            const auto& field = rec::kFields[f];
+            const std::string_view text = field_text(record, field.offset, field.room);
+            dump.text += std::string(f ? "," : "") + csv_field(cp437_to_utf8(text, true));
+        }
+        dump.text += '\n';
+    }
+    dump.note = note_for(e, "records");
+}
+
+void dump_directories(std::string_view bytes, DumpText& dump) {
+    const Extent e = directory_extent(bytes);
+    for (long r = 0; r < e.readable(); ++r) {
+        const std::string_view record =
+            bytes.substr(static_cast<std::size_t>(rec::dir_offset(static_cast<int>(r))),
+                         static_cast<std::size_t>(rec::kDirRecordSize));
+        dump.text += cp437_to_utf8(field_text(record, 0, rec::kDirRecordSize), false) + '\n';
+    }
+    dump.note = note_for(e, "records");
+}
+
+}  // namespace
+
+bool dump_text(std::string_view bytes, DumpText& dump, std::string& why) {
+    dump = {};
+    switch (file_kind(bytes)) {
+        case FileKind::Persons:
+            if (person_extent(bytes).has_header) return dump_persons(bytes, dump), true;
+            why = "a person file too short to hold its header";
+            return false;
+        case FileKind::Directories:
+            if (directory_extent(bytes).has_header) return dump_directories(bytes, dump), true;
+            why = "a directory file too short to hold its header";
+            return false;
+        case FileKind::Neither:
+            break;
+    }
+    why = "neither a person file (mark 0x1234) nor a directory file (three count digits)";
+    return false;
+}
+
+int run_dump(const std::string& path, std::FILE* out, std::FILE* err) {
+    Source source;
+    std::string why;
+    if (!read_source(path, source, why)) {
+        std::fprintf(err, "eqls-rec: %s\n", why.c_str());
+        return 1;
+    }
+    DumpText dump;
+    if (!dump_text(source.text, dump, why)) {
+        std::fprintf(err, "eqls-rec: %s: %s\n", path.c_str(), why.c_str());
+        return 1;
+    }
+    std::fwrite(dump.text.data(), 1, dump.text.size(), out);
+    if (!dump.note.empty())
+        std::fprintf(err, "eqls-rec: %s: %s\n", path.c_str(), dump.note.c_str());
+    return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;
+}
+
+}  // namespace rectool

@@ -1,0 +1,26 @@
+// eqls-rec dump: a record file as text. A person file becomes CSV with the
+// header row that build reads; a directory file becomes one name a line.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace rectool {
+
+struct DumpText {
+    std::string text;
+    std::string note;  // what is odd about the file, empty when nothing
+};
+
+// The records the reader would see, as UTF-8 in which no byte of the file is
+// a control code: control bytes are written as their code page 437 glyphs,
+// except line feeds inside CSV values, which stay line feeds in quotes. False,
+// with a reason, when the bytes are no record file.
+bool dump_text(std::string_view bytes, DumpText& dump, std::string& why);
+
+// Dumps the file at path to out; the note and failures go to err. The exit
+// status.
+int run_dump(const std::string& path, std::FILE* out, std::FILE* err);
+
+}  // namespace rectool

@@ -1,0 +1,33 @@
+// Reading record files as the reader does, for dump and check.
+#pragma once
+
+#include <string_view>
+
+namespace rectool {
+
+// A count of ASCII digits as the reader takes it: at most digits.size()
+// characters, a NUL ends it early, -1 when any other byte comes first.
+int read_count(std::string_view digits);
+
+// The text of a field: its bytes up to the NUL, all of its room when it has
+// none.
+std::string_view field_text(std::string_view record, int offset, int room);
+
+enum class FileKind { Persons, Directories, Neither };
+// Told by content: the person file's mark, or the directory file's three
+// count digits.
+FileKind file_kind(std::string_view bytes);
+
+// A file's header count against the whole records that follow the header.
+struct Extent {
+    bool has_header = false;
+    int counted = -1;  // -1 when the count is not digits
+    long present = 0;  // whole records after the header
+    long stray = 0;    // bytes after the last whole record
+    // The records the reader looks at: the count, clamped to those present.
+    long readable() const { return counted < 0 ? 0 : counted < present ? counted : present; }
+};
+Extent person_extent(std::string_view bytes);
+Extent directory_extent(std::string_view bytes);
+
+}  // namespace rectool
