@@ -1,0 +1,123 @@
+// The listing's search and writers, called directly.
+#include "features/listing.hpp"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common.hpp"
+#include "data/records.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+using recwriter::person;
+
+class ListingParts : public test::ConsoleTest {
+  protected:
+    // Opens the person file made of persons, as the listing has it open.
+    void open_persons(const std::vector<recwriter::Person>& persons) {
+        make_files(persons, {});
+        ASSERT_EQ(studopen("r"), 0);
+    }
+    std::vector<int> search(long offset, const char* word) {
+        std::vector<int> refno(static_cast<std::size_t>(totalstud), -1);
+        refno.resize(static_cast<std::size_t>(srchWord(offset, word, 22, refno.data())));
+        return refno;
+    }
+};
+
+TEST_F(ListingParts, SearchFoldsOnlyLettersAToZ) {
+    open_persons({person({{"city", "CAF\x82"}}), person({{"city", "caf\x82"}}),
+                  person({{"city", "CAF\x90"}}), person({{"city", "CAFE"}}),
+                  person({{"city", "CAF\x82 "}}), person({{"city", ""}})});
+    EXPECT_EQ(search(88, "caf\x82"), (std::vector<int>{0, 1}));
+    EXPECT_EQ(search(88, "Caf\x90"), (std::vector<int>{2}));
+    EXPECT_EQ(search(88, "cafe"), (std::vector<int>{3}));
+    EXPECT_EQ(search(88, ""), (std::vector<int>{5}));
+}
+
+TEST_F(ListingParts, SearchSliceZeroEndsAtTheIdentifier) {
+    open_persons({person({{"idno", "98ABCD"}, {"name", "ZED"}}), person({{"idno", "98ABCE"}})});
+    EXPECT_EQ(search(0, "98abcd"), (std::vector<int>{0}));
+}
+
+// A slice whose 22 bytes hold no NUL is those 22 bytes: the text read never
+// runs into the next slice.
+TEST_F(ListingParts, SearchSliceWithoutNulIsItsTwentyTwoBytes) {
+    std::vector<unsigned char> bytes =
+        recwriter::person_file({person({{"race", "B"}}), person({{"occupation", "AAA"}})});
+    for (int i = 0; i < 22; ++i) bytes[rec::person_offset(0) + 110 + i] = 'A';
+    make_files({}, {});
+    dir.write("mas98.rec", bytes);
+    totalstud = 2;
+    ASSERT_EQ(studopen("r"), 0);
+    const std::string full(22, 'a');
+    EXPECT_EQ(search(110, full.c_str()), (std::vector<int>{0}));
+    EXPECT_EQ(search(110, (full + "b").c_str()), (std::vector<int>{}));
+}
+
+TEST_F(ListingParts, SearchOfAnEmptyFileFindsNothing) {
+    open_persons({});
+    int refno[1] = {-1};
+    EXPECT_EQ(srchWord(88, "", 22, refno), 0);
+    EXPECT_EQ(refno[0], -1);
+}
+
+TEST_F(ListingParts, PrintWWritesNoMoreThanTheBytesRead) {
+    std::vector<unsigned char> bytes = recwriter::person_file({person({{"age", "30"}})});
+    for (int i = 7; i < 36; ++i) bytes[rec::person_offset(0) + i] = 'N';
+    make_files({}, {});
+    dir.write("mas98.rec", bytes);
+    totalstud = 1;
+    ASSERT_EQ(studopen("r"), 0);
+    printW(0, 7, 25, 6, 3);
+    EXPECT_EQ(row(3, 1, 33), "     " + std::string(26, 'N') + "  ");
+    printW(0, 36, 2, 42, 4);
+    EXPECT_EQ(row(4, 40, 45), "  30  ");
+}
+
+struct DigitsCase {
+    std::uint32_t num;
+    const char* digits;
+};
+
+TEST(ListingNum2char, WritesEveryDigit) {
+    const DigitsCase cases[] = {
+        {0, "0"},           {7, "7"},           {10, "10"},
+        {1000, "1000"},     {10005, "10005"},   {99999, "99999"},
+        {100000, "100000"}, {229369, "229369"}, {4294967295u, "4294967295"}};
+    for (const DigitsCase& c : cases) {
+        char charno[kNumCharRoom];
+        std::memset(charno, 'x', sizeof charno);
+        num2char(c.num, charno);
+        EXPECT_STREQ(charno, c.digits) << c.num;
+    }
+}
+
+struct PlaceCase {
+    std::uint32_t num;
+    int len, x;
+    const char* shown;  // columns 1-8 of the row
+};
+
+// The cursor waits elsewhere, so a number that lost its place would show up
+// on another row.
+TEST_F(ListingParts, PrintnumRightAlignsAndKeepsWideNumbersWhole) {
+    const PlaceCase cases[] = {{1, 3, 2, "   1    "},      {42, 3, 2, "  42    "},
+                               {100, 3, 2, " 100    "},    {1000, 3, 2, "1000    "},
+                               {12345, 3, 2, "12345   "},  {123456, 3, 2, "123456  "},
+                               {229369, 3, 2, "229369  "}, {42, 0, 5, "    42  "}};
+    con::textmode(con::C4350);
+    int y = 2;
+    for (const PlaceCase& c : cases) {
+        con::gotoxy(20, 40);
+        printnum(c.num, c.len, c.x, y);
+        EXPECT_EQ(row(y, 1, 8), c.shown) << c.num;
+        y += 2;
+    }
+    EXPECT_EQ(row(40), std::string(80, ' '));
+}
+
+}  // namespace
