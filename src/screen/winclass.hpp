@@ -12,7 +12,6 @@ public:
 
 private:
     con::text_info ti{};
-    char ch = 0;
     char buffer[4000];
     char title[78];
     int x, y, width, height, color, bcolor;

@@ -44,7 +44,9 @@ int key_named(const char* name) {
     return std::strlen(name) == 1 ? static_cast<unsigned char>(name[0]) : -1;
 }
 
-[[noreturn]] void throw_exit(int status) { throw test::ExitCalled{status}; }
+[[noreturn]] void throw_exit(int status) {
+    throw test::ExitCalled{status};
+}
 
 }  // namespace
 

@@ -14,10 +14,17 @@ constexpr int kCellH = 18;
 
 void append_utf8(std::string& out, char32_t cp) {
     switch (cp) {
-        case '<': out += "&lt;"; return;
-        case '>': out += "&gt;"; return;
-        case '&': out += "&amp;"; return;
-        default: break;
+        case '<':
+            out += "&lt;";
+            return;
+        case '>':
+            out += "&gt;";
+            return;
+        case '&':
+            out += "&amp;";
+            return;
+        default:
+            break;
     }
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -43,23 +50,35 @@ std::string screen_svg(const con::Screen& screen) {
                   con::kCols * kCellW, screen.rows() * kCellH);
     out += buf;
     for (int r = 1; r <= screen.rows(); ++r) {
-        for (int c = 1; c <= con::kCols; ++c) {
-            const con::Cell& cell = screen.cell(c, r);
-            const int bg = (cell.attr >> 4) & 7;
+        // Runs of one background make one rectangle, runs of one colour one text.
+        for (int c = 1; c <= con::kCols;) {
+            const int bg = (screen.cell(c, r).attr >> 4) & 7;
+            int end = c;
+            while (end < con::kCols && ((screen.cell(end + 1, r).attr >> 4) & 7) == bg) ++end;
             if (bg) {
                 std::snprintf(buf, sizeof buf,
                               "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n",
-                              (c - 1) * kCellW, (r - 1) * kCellH, kCellW, kCellH, kPalette[bg]);
+                              (c - 1) * kCellW, (r - 1) * kCellH, (end - c + 1) * kCellW, kCellH,
+                              kPalette[bg]);
                 out += buf;
             }
-            const char32_t glyph = con::cp437_glyph(cell.ch);
-            if (glyph == ' ') continue;
-            std::snprintf(buf, sizeof buf,
-                          "<text x=\"%d\" y=\"%d\" fill=\"%s\" textLength=\"%d\">",
-                          (c - 1) * kCellW, r * kCellH - 4, kPalette[cell.attr & 15], kCellW);
-            out += buf;
-            append_utf8(out, glyph);
-            out += "</text>\n";
+            c = end + 1;
+        }
+        for (int c = 1; c <= con::kCols;) {
+            const int fg = screen.cell(c, r).attr & 15;
+            int end = c;
+            while (end < con::kCols && (screen.cell(end + 1, r).attr & 15) == fg) ++end;
+            std::string run;
+            for (int k = c; k <= end; ++k) append_utf8(run, con::cp437_glyph(screen.cell(k, r).ch));
+            if (run.find_first_not_of(' ') != std::string::npos) {
+                std::snprintf(buf, sizeof buf,
+                              "<text x=\"%d\" y=\"%d\" fill=\"%s\" textLength=\"%d\" "
+                              "xml:space=\"preserve\">",
+                              (c - 1) * kCellW, r * kCellH - 4, kPalette[fg],
+                              (end - c + 1) * kCellW);
+                out += buf + run + "</text>\n";
+            }
+            c = end + 1;
         }
     }
     out += "</svg>\n";

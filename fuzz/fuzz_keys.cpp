@@ -1,0 +1,48 @@
+// Arbitrary key sequences through every screen of the program, on a small
+// directory made once.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include "fuzz_driver.hpp"
+#include "record_writer.hpp"
+
+namespace {
+
+void make_directory() {
+    using recwriter::person;
+    std::vector<recwriter::Person> persons;
+    const char* cities[] = {"Port Elwen", "Harbourside", "Lindqvist"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        persons.push_back(person({{"idno", "98" + std::string(4 - n.size(), '0') + n},
+                                  {"name", "PERSON " + std::to_string(i % 25)},
+                                  {"age", "3" + std::to_string(i % 10)},
+                                  {"state", i % 2 ? "Quorvalent Isles" : "Nowhere"},
+                                  {"city", cities[i % 3]},
+                                  {"readme1", std::string(72, 'r')}}));
+    }
+    std::string why;
+    char dir[] = "/tmp/eqls-fuzz-keys-XXXXXX";
+    if (!mkdtemp(dir) || chdir(dir) != 0 ||
+        !recwriter::write_file("mas98.rec", recwriter::person_file(persons), why) ||
+        !recwriter::write_file(
+            "sub98.rec",
+            recwriter::directory_file({"Quorvalent Isles", "Nowhere", "Port Elwen", "Empty"}),
+            why))
+        abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    make_directory();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::run_program(fuzz::keys_from(data, size, 400));
+    return 0;
+}
