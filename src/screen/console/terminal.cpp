@@ -1,1 +1,288 @@
-// Replaced by the terminal backend.
+#include "terminal.hpp"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "colour_map.hpp"
+#include "cp437.hpp"
+#include "key_map.hpp"
+#include "line_drawing.hpp"
+#include "placement.hpp"
+#include "screen.hpp"
+#include "terminal_caps.hpp"
+#include "terminal_signals.hpp"
+
+static_assert(con::curses_key::Down == KEY_DOWN && con::curses_key::Up == KEY_UP &&
+              con::curses_key::Left == KEY_LEFT && con::curses_key::Right == KEY_RIGHT &&
+              con::curses_key::Home == KEY_HOME && con::curses_key::End == KEY_END &&
+              con::curses_key::Backspace == KEY_BACKSPACE && con::curses_key::F0 == KEY_F0 &&
+              con::curses_key::Delete == KEY_DC && con::curses_key::Insert == KEY_IC &&
+              con::curses_key::PageDown == KEY_NPAGE && con::curses_key::PageUp == KEY_PPAGE &&
+              con::curses_key::Enter == KEY_ENTER && con::curses_key::A1 == KEY_A1 &&
+              con::curses_key::A3 == KEY_A3 && con::curses_key::C1 == KEY_C1 &&
+              con::curses_key::C3 == KEY_C3);
+
+namespace con {
+namespace {
+
+// Cursor styles of the terminal's Ss capability: steady block and underline.
+constexpr int kBlockStyle = 2;
+constexpr int kUnderlineStyle = 4;
+
+// The escape delay, in milliseconds, unless the user set ESCDELAY.
+constexpr int kEscapeDelay = 25;
+
+bool utf8_locale() {
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// Sequences of our own go through standard output, as the library's putp
+// does; each follows a refresh, which has flushed the library's own buffer.
+void emit(const std::string& s) {
+    std::fwrite(s.data(), 1, s.size(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+struct TerminalBackend::State {
+    struct Geometry {
+        int lines = -1, cols = -1, rows = -1;
+        bool fit = false;
+        bool operator==(const Geometry&) const = default;
+    };
+
+    SCREEN* term = nullptr;
+    bool running = false;
+    bool utf8 = false;
+    ColourDepth depth = ColourDepth::None;
+    int pairs = 0;
+    bool cursor_styles = false;  // the terminal has Ss
+    int cursor_style = 0;        // the style last set, 0 for the terminal's own
+    std::array<wchar_t, 256> glyphs{};
+    const Screen* last = nullptr;
+    Geometry drawn;
+
+    void init_colours();
+    void init_glyphs();
+    void put(int row, int col, const Cell& cell);
+    void notice(const Screen& screen);
+    void place_cursor(const Screen& screen, int shown_cols, int shown_rows);
+    void set_cursor_style(const Screen& screen);
+    void draw(const Screen& screen);
+    void redraw_all();
+    void resume();
+};
+
+void TerminalBackend::State::init_colours() {
+    if (!has_colors() || start_color() != OK) return;
+    depth = colour_depth(COLORS, COLOR_PAIRS);
+    pairs = COLOR_PAIRS;
+    for (const PairColours& p : colour_pairs(depth, pairs))
+        init_pair(static_cast<short>(p.pair), static_cast<short>(p.fg), static_cast<short>(p.bg));
+}
+
+void TerminalBackend::State::init_glyphs() {
+    utf8 = utf8_locale();
+    for (int b = 0; b < 256; ++b) {
+        const auto glyph = static_cast<wchar_t>(cp437_glyph(static_cast<unsigned char>(b)));
+        // A glyph the locale cannot show in one column would shift the row.
+        glyphs[b] = wcwidth(glyph) == 1 ? glyph : L'?';
+    }
+}
+
+void TerminalBackend::State::put(int row, int col, const Cell& cell) {
+    const Look look = look_of(cell.attr, depth, pairs);
+    attr_t attrs = A_NORMAL;
+    if (look.bold) attrs |= A_BOLD;
+    if (look.blink) attrs |= A_BLINK;
+    if (look.reverse) attrs |= A_REVERSE;
+    wchar_t text[2] = {glyphs[cell.ch], L'\0'};
+    if (!utf8) {
+        const NarrowGlyph g = narrow_glyph(cell.ch);
+        text[0] = static_cast<wchar_t>(static_cast<unsigned char>(g.ch));
+        if (g.line_drawing) attrs |= A_ALTCHARSET;
+    }
+    cchar_t c;
+    setcchar(&c, text, attrs, static_cast<short>(look.pair), nullptr);
+    // The bottom-right cell reports an error although it is drawn.
+    mvwadd_wch(stdscr, row, col, &c);
+}
+
+void TerminalBackend::State::notice(const Screen& screen) {
+    std::string text = size_notice(screen, COLS, LINES);
+    text.resize(static_cast<std::size_t>(COLS), ' ');
+    wattr_set(stdscr, A_REVERSE, 0, nullptr);
+    mvwaddnstr(stdscr, LINES - 1, 0, text.c_str(), COLS);
+    wattr_set(stdscr, A_NORMAL, 0, nullptr);
+}
+
+void TerminalBackend::State::place_cursor(const Screen& screen, int shown_cols, int shown_rows) {
+    const int row = screen.cursor_row() - 1;
+    const int col = screen.cursor_col() - 1;
+    const unsigned char shape = screen.cursor_shape();
+    if (shape == NOCURSOR || row >= shown_rows || col >= shown_cols) {
+        curs_set(0);  // fails on terminals that cannot hide it; nothing to do then
+        return;
+    }
+    curs_set(shape == SOLIDCURSOR && !cursor_styles ? 2 : 1);
+    wmove(stdscr, row, col);
+}
+
+// Block or underline, where the terminal can say so; after the refresh.
+void TerminalBackend::State::set_cursor_style(const Screen& screen) {
+    const int style = screen.cursor_shape() == SOLIDCURSOR ? kBlockStyle : kUnderlineStyle;
+    if (!cursor_styles || screen.cursor_shape() == NOCURSOR || style == cursor_style) return;
+    emit(terminal_caps::sequence("Ss", style));
+    cursor_style = style;
+}
+
+void TerminalBackend::State::draw(const Screen& screen) {
+    last = &screen;
+    const Geometry now{LINES, COLS, screen.rows(), fits(screen, COLS, LINES)};
+    if (!(now == drawn)) {
+        werase(stdscr);
+        drawn = now;
+    }
+    const int shown_rows = std::min(screen.rows(), now.fit ? now.lines : now.lines - 1);
+    const int shown_cols = std::min(kCols, now.cols);
+    for (int row = 0; row < shown_rows; ++row)
+        for (int col = 0; col < shown_cols; ++col) put(row, col, screen.cell(col + 1, row + 1));
+    if (!now.fit) notice(screen);
+    place_cursor(screen, shown_cols, shown_rows);
+    wrefresh(stdscr);
+    set_cursor_style(screen);
+}
+
+// After a resize the terminal's picture may be anything: paint every cell.
+void TerminalBackend::State::redraw_all() {
+    terminal_signals::set_give_back(terminal_caps::give_back(true, LINES));
+    clearok(curscr, TRUE);
+    drawn = Geometry{};
+    if (last) draw(*last);
+}
+
+// The program was stopped and continued: the signal handler gave the
+// terminal back to the shell, so let the library leave and come back, which
+// restores the program's tty modes and screen.
+void TerminalBackend::State::resume() {
+    endwin();
+    cursor_style = 0;
+    redraw_all();
+}
+
+TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {}
+
+TerminalBackend::~TerminalBackend() {
+    if (!state_->running) return;
+    endwin();
+    terminal_signals::disarm();
+    delscreen(state_->term);
+}
+
+std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string& why) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        why = "standard input and output must be a terminal";
+        return nullptr;
+    }
+    const char* type = std::getenv("TERM");
+    if (!terminal_caps::usable_type(type, why)) return nullptr;
+    termios shell_modes;
+    tcgetattr(STDIN_FILENO, &shell_modes);
+    std::setlocale(LC_CTYPE, "");
+    // Ours first, so the library installs no handlers of its own.
+    terminal_signals::install();
+
+    std::unique_ptr<TerminalBackend> backend(new TerminalBackend());
+    State& st = *backend->state_;
+    st.term = newterm(type, stdout, stdin);
+    if (!st.term) {
+        why = std::string("cannot start the terminal of type '") + type + "'";
+        return nullptr;
+    }
+    set_term(st.term);
+    st.running = true;
+    if (!std::getenv("ESCDELAY")) set_escdelay(kEscapeDelay);
+    cbreak();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    for (const KeySequence& k : common_key_sequences())
+        if (key_defined(k.bytes) == 0) define_key(k.bytes, k.code);
+    st.cursor_styles = !terminal_caps::sequence("Ss", kBlockStyle).empty();
+    st.init_colours();
+    st.init_glyphs();
+    terminal_signals::arm(terminal_caps::give_back(true, LINES), shell_modes);
+    return backend;
+}
+
+void TerminalBackend::show(const Screen& screen) {
+    if (terminal_signals::take_resumed()) state_->resume();
+    state_->draw(screen);
+}
+
+int TerminalBackend::read_key() {
+    // A read cut short by a signal leaves one more error queued in the
+    // library; only a second error in a row means the terminal is gone.
+    int errors = 0;
+    for (;;) {
+        if (terminal_signals::take_resumed()) state_->resume();
+        wint_t c = 0;
+        errno = 0;
+        const int got = wget_wch(stdscr, &c);
+        if (got == ERR) {
+            errors = errno == EINTR ? 0 : errors + 1;
+            if (errors >= 2) std::raise(SIGHUP);
+            continue;
+        }
+        errors = 0;
+        if (got == KEY_CODE_YES && c == KEY_RESIZE) {
+            state_->redraw_all();
+            continue;
+        }
+        const int k = got == KEY_CODE_YES ? key_from_function(static_cast<int>(c))
+                                          : key_from_char(static_cast<char32_t>(c));
+        if (k) return k;
+    }
+}
+
+void TerminalBackend::bell() {
+    beep();
+}
+
+void TerminalBackend::finish(const Screen& screen) {
+    State& st = *state_;
+    if (!st.running) return;
+    if (terminal_signals::take_resumed()) st.resume();
+    // The closing screen stays after the program: draw it on the shell's own
+    // screen, then give the terminal back without endwin, which would switch
+    // screens once more and move the cursor to the last row.
+    emit(terminal_caps::sequence("rmcup"));
+    terminal_signals::set_give_back(terminal_caps::give_back(false, LINES));
+    clearok(curscr, TRUE);
+    st.drawn = State::Geometry{};
+    st.draw(screen);
+    const int row = std::min(screen.cursor_row(), LINES) - 1;
+    const int col = std::min(screen.cursor_col(), COLS) - 1;
+    reset_shell_mode();
+    emit(terminal_caps::shell_state() + terminal_caps::sequence("cup", row, col));
+    terminal_signals::disarm();
+    delscreen(st.term);
+    st.running = false;
+}
+
+}  // namespace con

@@ -1,0 +1,123 @@
+// Writes a small directory of fictional persons for the end-to-end tests:
+// mas<YY>.rec and sub<YY>.rec in the given folder.
+//   eqls_e2e_fixture FOLDER [YY]
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "record_writer.hpp"
+
+namespace {
+
+std::vector<recwriter::Person> persons() {
+    using recwriter::person;
+    return {
+        person({{"idno", "A10001"},
+                {"name", "ADAMS, NORA"},
+                {"age", "34"},
+                {"female_mark", "X"},
+                {"height", "165"},
+                {"weight", "58 KG"},
+                {"state", "NEW VALDER"},
+                {"city", "PORT ELWEN"},
+                {"occupation", "TEACHER"},
+                {"race", "ISLANDER"},
+                {"email", "nora.adams@example.org"},
+                {"readme1", "Likes long walks by the sea."}}),
+        person({{"idno", "A10002"},
+                {"name", "BRENNAN, TOMAS"},
+                {"age", "41"},
+                {"male_mark", "X"},
+                {"height", "180"},
+                {"weight", "82 KG"},
+                {"state", "NEW VALDER"},
+                {"city", "HARROWGATE"},
+                {"occupation", "ENGINEER"},
+                {"race", "ISLANDER"},
+                {"email", "t.brennan@example.org"},
+                {"readme1", "Builds boats in his spare time."}}),
+        person({{"idno", "B20003"},
+                {"name", "CASTELLO, IRIS"},
+                {"age", "29"},
+                {"female_mark", "X"},
+                {"height", "170"},
+                {"weight", "61 KG"},
+                {"state", "ORMAND"},
+                {"city", "LISK"},
+                {"occupation", "NURSE"},
+                {"race", "MAINLANDER"},
+                {"email", "iris@example.net"},
+                {"readme1", "Reads everything, plays the cello."}}),
+        person({{"idno", "B20004"},
+                {"name", "DUVAL, MARCO"},
+                {"age", "52"},
+                {"male_mark", "X"},
+                {"height", "175"},
+                {"weight", "77 KG"},
+                {"state", "ORMAND"},
+                {"city", "PORT ELWEN"},
+                {"occupation", "TEACHER"},
+                {"race", "MAINLANDER"},
+                {"email", "mduval@example.net"},
+                {"readme1", "Grows tomatoes, writes letters."}}),
+        person({{"idno", "C30005"},
+                {"name", "EKWUEME, ADA"},
+                {"age", "37"},
+                {"female_mark", "X"},
+                {"height", "168"},
+                {"weight", "64 KG"},
+                {"state", "TARRIN"},
+                {"city", "HOLM"},
+                {"occupation", "PILOT"},
+                {"race", "ISLANDER"},
+                {"email", "ada.e@example.com"},
+                {"readme1", "Flies small planes between the islands."}}),
+        person({{"idno", "C30006"},
+                {"name", "FALK, JONAS"},
+                {"age", "45"},
+                {"male_mark", "X"},
+                {"height", "183"},
+                {"weight", "90 KG"},
+                {"state", "TARRIN"},
+                {"city", "LISK"},
+                {"occupation", "ENGINEER"},
+                {"race", "MAINLANDER"},
+                {"email", "jonas.falk@example.com"},
+                {"readme1", "Quiet, kind, fond of chess."}}),
+    };
+}
+
+// The distinct non-empty state, city, occupation and race values, as the
+// record builder names directories by default.
+std::vector<std::string> directories(const std::vector<recwriter::Person>& all) {
+    std::set<std::string> names;
+    for (const auto& p : all)
+        for (rec::FieldId id : {rec::STATE, rec::CITY, rec::OCCUPATION, rec::RACE})
+            if (!p[id].empty()) names.insert(p[id]);
+    return {names.begin(), names.end()};
+}
+
+bool write(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::string why;
+    if (recwriter::write_file(path, bytes, why)) return true;
+    std::fprintf(stderr, "eqls_e2e_fixture: %s: %s\n", path.c_str(), why.c_str());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fputs("usage: eqls_e2e_fixture FOLDER [YY]\n", stderr);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    recwriter::PersonFileOptions options;
+    if (argc == 3) options.year = argv[2];
+    const auto all = persons();
+    const bool ok =
+        write(folder + "/mas" + options.year + ".rec", recwriter::person_file(all, options)) &&
+        write(folder + "/sub" + options.year + ".rec", recwriter::directory_file(directories(all)));
+    return ok ? 0 : 1;
+}

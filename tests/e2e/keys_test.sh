@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Keys as the terminal sends them reach the menus, under the terminal types
+# a tmux pane is commonly given: arrows move the main menu's bar, Enter
+# chooses, Escape asks to quit.
+source "$(dirname "$0")/lib.sh"
+
+e2e_fixture
+
+for term in tmux-256color xterm-256color screen-256color xterm; do
+    E2E_TERM=$term e2e_start 80 25 98
+    e2e_expect_text 16 11 "Q U O R V A L E N T   L I B R A R Y   S Y S T E M"
+    e2e_keys Enter
+    e2e_expect_text 26 7 "1. Search person record"
+    # Down, Down, Up, Down: the bar on entry 3, which Enter opens.
+    e2e_keys Down Down Up Down Enter
+    e2e_expect_screen_has "<< REGISTRATION >>"
+    e2e_keys Enter Enter
+    e2e_expect_text 26 9 "3. Registration"
+    e2e_keys Escape
+    e2e_expect_screen_has "QUIT"
+    e2e_keys Y
+    e2e_wait_exit 0
+    e2e_expect_terminal_restored
+done

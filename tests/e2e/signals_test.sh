@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Signals that end eqls give the terminal back first; Ctrl-Z suspends it
+# with the terminal given back, and it repaints when continued.
+source "$(dirname "$0")/lib.sh"
+
+e2e_fixture
+
+title_shown() { e2e_expect_text 16 11 "Q U O R V A L E N T   L I B R A R Y   S Y S T E M"; }
+
+# Each signal ends the program with that signal: 128 + its number.
+# Interrupt and quit come from the keyboard, the others from kill.
+for case in "TERM kill 143" "HUP kill 129" "INT C-c 130" "QUIT C-\\ 131"; do
+    read -r sig how status <<<"$case"
+    e2e_start 80 25 98
+    title_shown
+    e2e_keys Enter
+    e2e_expect_text 3 23 "Easy Quorvalent Library System"
+    if [ "$how" = kill ]; then e2e_signal "$sig"; else e2e_keys "$how"; fi
+    e2e_wait_exit "$status"
+    e2e_expect_terminal_restored
+done
+
+# The terminal goes away (its tmux server ends): eqls ends too, instead of
+# reading on from a terminal that is gone.
+ended() { [ ! -e "/proc/$1" ] || grep -q '^[0-9]* (.*) [ZX]' "/proc/$1/stat"; }
+e2e_start 80 25 98
+title_shown
+pid=$(e2e_pid)
+e2e_tmux kill-server
+e2e_until "eqls outlived its terminal" ended "$pid"
+
+# Ctrl-Z: stopped, the shell's screen and modes are back.
+e2e_start 80 25 98
+title_shown
+e2e_keys C-z
+e2e_expect_screen_has "[stopped]"
+flags=$(e2e_tmux display -p -t "$E2E_TARGET" 'cursor=#{cursor_flag} alternate=#{alternate_on}')
+[ "$flags" = "cursor=1 alternate=0" ] || e2e_fail "stopped with $flags"
+modes=$(stty -a -F "$(e2e_tmux display -p -t "$E2E_TARGET" '#{pane_tty}')" | tr -s ' ;\n' '\n')
+for mode in echo icanon; do
+    grep -qx "$mode" <<<"$modes" || e2e_fail "stopped without $mode"
+done
+# Continued in the foreground: the title screen is back and takes keys.
+e2e_keys Enter
+title_shown
+e2e_expect_cursor_hidden
+e2e_keys Enter
+e2e_expect_text 3 23 "Easy Quorvalent Library System"
+e2e_keys 4 Y
+e2e_wait_exit 0
+e2e_expect_text 1 18 "exit=0"
+e2e_expect_terminal_restored

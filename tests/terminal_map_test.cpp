@@ -1,0 +1,205 @@
+// What the terminal backend maps without a terminal: text attributes to
+// colour pairs and video attributes, key codes and typed characters to the
+// system's key codes, and code page 437 bytes to a narrow terminal's glyphs.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "screen/console/colour_map.hpp"
+#include "screen/console/cp437.hpp"
+#include "screen/console/key_map.hpp"
+#include "screen/console/keys.hpp"
+#include "screen/console/line_drawing.hpp"
+
+namespace {
+
+using con::ColourDepth;
+
+TEST(TerminalColour, AnsiNumbersSwapRedAndBlue) {
+    const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int d = 0; d < 16; ++d) EXPECT_EQ(con::ansi_colour(d), expected[d]) << "colour " << d;
+}
+
+TEST(TerminalColour, DepthFromColoursAndPairs) {
+    struct Case {
+        int colours, pairs;
+        ColourDepth depth;
+    } cases[] = {
+        {256, 65536, ColourDepth::Sixteen}, {16, 256, ColourDepth::Sixteen},
+        {16, 128, ColourDepth::Sixteen},    {16, 64, ColourDepth::Eight},
+        {8, 64, ColourDepth::Eight},        {8, 63, ColourDepth::None},
+        {2, 2, ColourDepth::None},          {0, 0, ColourDepth::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(con::colour_depth(c.colours, c.pairs), c.depth)
+            << c.colours << " colours, " << c.pairs << " pairs";
+}
+
+// For every attribute: the pair exists on the terminal, shows the attribute's
+// colours (pair 0 being light grey on black), and bold and blink are right.
+TEST(TerminalColour, EveryAttributeGetsAPairWithItsColours) {
+    struct Case {
+        ColourDepth depth;
+        int pairs;
+        std::size_t defined;  // pairs to define, pair 0 not among them
+    } cases[] = {
+        {ColourDepth::Sixteen, 65536, 128},
+        {ColourDepth::Sixteen, 128, 127},
+        {ColourDepth::Eight, 64, 63},
+        {ColourDepth::Eight, 256, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pairs << " pairs");
+        std::map<int, std::pair<int, int>> colours{{0, {7, 0}}};
+        for (const auto& p : con::colour_pairs(c.depth, c.pairs)) {
+            EXPECT_NE(p.pair, 0);
+            EXPECT_LT(p.pair, c.pairs);
+            EXPECT_TRUE(colours.emplace(p.pair, std::make_pair(p.fg, p.bg)).second)
+                << "pair " << p.pair << " twice";
+        }
+        EXPECT_EQ(colours.size() - 1, c.defined);
+        for (int attr = 0; attr < 256; ++attr) {
+            const con::Look look = con::look_of(static_cast<unsigned char>(attr), c.depth, c.pairs);
+            const int fg = c.depth == ColourDepth::Eight ? attr & 7 : attr & 15;
+            const int bg = (attr >> 4) & 7;
+            ASSERT_TRUE(colours.count(look.pair)) << "attribute " << attr;
+            EXPECT_EQ(colours[look.pair],
+                      std::make_pair(con::ansi_colour(fg), con::ansi_colour(bg)))
+                << "attribute " << attr;
+            EXPECT_EQ(look.bold, c.depth == ColourDepth::Eight && (attr & 8)) << attr;
+            EXPECT_EQ(look.blink, (attr & 128) != 0) << attr;
+            EXPECT_FALSE(look.reverse) << attr;
+        }
+    }
+}
+
+TEST(TerminalColour, WithoutColoursAColouredBackgroundIsReverse) {
+    EXPECT_TRUE(con::colour_pairs(ColourDepth::None, 0).empty());
+    for (int attr = 0; attr < 256; ++attr) {
+        const con::Look look = con::look_of(static_cast<unsigned char>(attr), ColourDepth::None, 0);
+        EXPECT_EQ(look.pair, 0);
+        EXPECT_EQ(look.reverse, (attr & 0x70) != 0) << attr;
+        EXPECT_EQ(look.blink, (attr & 128) != 0) << attr;
+        EXPECT_FALSE(look.bold) << attr;
+    }
+}
+
+TEST(TerminalKeys, FunctionKeys) {
+    using namespace con::curses_key;
+    const auto ext = key::extended;
+    struct Case {
+        int code, key;
+    } cases[] = {
+        {Home, ext(key::scan::Home)},
+        {A1, ext(key::scan::Home)},
+        {Up, ext(key::scan::Up)},
+        {PageUp, ext(key::scan::PageUp)},
+        {A3, ext(key::scan::PageUp)},
+        {Left, ext(key::scan::Left)},
+        {Right, ext(key::scan::Right)},
+        {End, ext(key::scan::End)},
+        {C1, ext(key::scan::End)},
+        {Down, ext(key::scan::Down)},
+        {PageDown, ext(key::scan::PageDown)},
+        {C3, ext(key::scan::PageDown)},
+        {Insert, ext(key::scan::Insert)},
+        {Delete, ext(key::scan::Delete)},
+        {F0 + 1, ext(59)},
+        {F0 + 5, ext(63)},
+        {F0 + 10, ext(68)},
+        {F0, 0},
+        {F0 + 11, 0},
+        {Enter, key::Enter},
+        {Backspace, key::Backspace},
+        {0541, 0},  // back-tab
+        {0632, 0},  // a resize
+    };
+    for (const auto& c : cases) EXPECT_EQ(con::key_from_function(c.code), c.key) << c.code;
+}
+
+TEST(TerminalKeys, TypedCharacters) {
+    struct Case {
+        char32_t c;
+        int key;
+    } cases[] = {
+        {U'\r', key::Enter},
+        {U'\n', key::Enter},
+        {8, key::Backspace},
+        {127, key::Backspace},
+        {U'\t', key::Tab},
+        {27, key::Escape},
+        {U'a', 'a'},
+        {U' ', ' '},
+        {U'~', '~'},
+        {1, 1},
+        {0, 0},
+        {U'\u00e9', 130},
+        {U'\u2591', 176},
+        {U'\u00a0', 255},
+        {U'\u263a', 1},
+        {U'\u20ac', 0},
+        {0x80, 0},
+        {U'\U0001F600', 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(con::key_from_char(c.c), c.key) << "U+" << std::hex << static_cast<int>(c.c);
+}
+
+TEST(TerminalKeys, CommonSequencesAreEscapeSequencesOfKeysWeRead) {
+    std::set<std::string> seen;
+    std::map<std::string, int> by_bytes;
+    for (const auto& k : con::common_key_sequences()) {
+        const std::string bytes = k.bytes;
+        EXPECT_TRUE(seen.insert(bytes).second) << "twice: " << bytes.substr(1);
+        EXPECT_GE(bytes.size(), 3u);
+        EXPECT_EQ(bytes[0], '\x1b');
+        EXPECT_NE(con::key_from_function(k.code), 0) << bytes.substr(1);
+        by_bytes[bytes] = con::key_from_function(k.code);
+    }
+    // What tmux sends for Home and End whatever the pane's terminal type.
+    EXPECT_EQ(by_bytes["\x1b[1~"], key::extended(key::scan::Home));
+    EXPECT_EQ(by_bytes["\x1b[4~"], key::extended(key::scan::End));
+    EXPECT_EQ(by_bytes["\x1b[6~"], key::extended(key::scan::PageDown));
+    EXPECT_EQ(by_bytes["\x1bOB"], key::extended(key::scan::Down));
+}
+
+TEST(TerminalGlyphs, NarrowTerminalGlyphs) {
+    struct Case {
+        unsigned char byte;
+        char ch;
+        bool line_drawing;
+    } cases[] = {
+        {0, ' ', false},   {' ', ' ', false}, {'A', 'A', false}, {'~', '~', false},
+        {7, '?', false},   {13, '?', false},  {27, '?', false},  {127, '?', false},
+        {130, '?', false}, {255, '?', false}, {201, 'l', true},  {187, 'k', true},
+        {200, 'm', true},  {188, 'j', true},  {205, 'q', true},  {186, 'x', true},
+        {196, 'q', true},  {179, 'x', true},  {218, 'l', true},  {197, 'n', true},
+        {206, 'n', true},  {204, 't', true},  {185, 'u', true},  {202, 'v', true},
+        {203, 'w', true},  {178, 'a', true},  {176, 'a', true},  {219, '0', true},
+    };
+    for (const auto& c : cases) {
+        const con::NarrowGlyph g = con::narrow_glyph(c.byte);
+        EXPECT_EQ(g.ch, c.ch) << "byte " << int{c.byte};
+        EXPECT_EQ(g.line_drawing, c.line_drawing) << "byte " << int{c.byte};
+    }
+}
+
+// No byte reaches a narrow terminal as a control code, and every frame or
+// line piece of code page 437 has its line-drawing form.
+TEST(TerminalGlyphs, EveryByteIsPrintableAndEveryFramePieceDrawn) {
+    for (int b = 0; b < 256; ++b) {
+        const con::NarrowGlyph g = con::narrow_glyph(static_cast<unsigned char>(b));
+        EXPECT_GE(g.ch, 32) << "byte " << b;
+        EXPECT_LT(g.ch, 127) << "byte " << b;
+        const char32_t glyph = con::cp437_glyph(static_cast<unsigned char>(b));
+        const bool frame_piece = glyph >= 0x2500 && glyph <= 0x257F;
+        if (frame_piece) {
+            EXPECT_TRUE(g.line_drawing) << "byte " << b;
+        }
+    }
+}
+
+}  // namespace
