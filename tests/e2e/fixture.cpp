@@ -1,9 +1,11 @@
 // Writes a small directory of fictional persons for the end-to-end tests:
-// mas<YY>.rec and sub<YY>.rec in the given folder.
+// mas<YY>.rec and sub<YY>.rec in the given folder: six persons in three
+// states, and 24 more in VESTMARK, one more than a report page holds.
 //   eqls_e2e_fixture FOLDER [YY]
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "record_writer.hpp"
@@ -88,6 +90,52 @@ std::vector<recwriter::Person> persons() {
     };
 }
 
+struct Resident {
+    const char* name;
+    const char* city;
+    const char* occupation;
+};
+
+// Not in name order, so that the listing has to sort them.
+constexpr Resident kVestmark[] = {
+    {"ZAMORA, IVO", "MIRELOW", "BAKER"},      {"GARROW, ELIN", "KELDHAVEN", "CLERK"},
+    {"YOSHIDA, NELL", "OSTRA", "FORESTER"},   {"HALVERSEN, PIA", "MIRELOW", "BAKER"},
+    {"XANDER, MILO", "KELDHAVEN", "CLERK"},   {"INGRAM, OSWIN", "OSTRA", "FORESTER"},
+    {"WEXLER, SIV", "MIRELOW", "BAKER"},      {"JARVEN, LUCA", "KELDHAVEN", "CLERK"},
+    {"VASQUEZ, ROLF", "OSTRA", "FORESTER"},   {"KOVAR, MIRA", "MIRELOW", "BAKER"},
+    {"UMBERS, GWEN", "KELDHAVEN", "CLERK"},   {"LINDQVIST, EDA", "OSTRA", "FORESTER"},
+    {"TREMBLAY, JUDE", "MIRELOW", "BAKER"},   {"MORAVEC, TEO", "KELDHAVEN", "CLERK"},
+    {"SALVADORI, UNA", "OSTRA", "FORESTER"},  {"NAKASHIMA, RIO", "MIRELOW", "BAKER"},
+    {"RASMUSSEN, KAI", "KELDHAVEN", "CLERK"}, {"OKONJO, BELA", "OSTRA", "FORESTER"},
+    {"QUARRIE, DOT", "MIRELOW", "BAKER"},     {"PELLETIER, ANSEL", "KELDHAVEN", "CLERK"},
+    {"ABERNATHY, COLM", "OSTRA", "FORESTER"}, {"BIRKELAND, ODA", "MIRELOW", "BAKER"},
+    {"CARVALHO, LIV", "KELDHAVEN", "CLERK"},  {"DRUMMOND, FINN", "OSTRA", "FORESTER"},
+};
+
+// Resident n gets the identifier 98V0nn (n from 1), age 20 + n, and the
+// sexes in turn, beginning with a woman.
+std::vector<recwriter::Person> vestmark() {
+    std::vector<recwriter::Person> all;
+    int n = 0;
+    for (const Resident& r : kVestmark) {
+        ++n;
+        const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+        all.push_back(recwriter::person({{"idno", "98V0" + number},
+                                         {"name", r.name},
+                                         {"age", std::to_string(20 + n)},
+                                         {n % 2 ? "female_mark" : "male_mark", "X"},
+                                         {"height", std::to_string(160 + n)},
+                                         {"weight", std::to_string(50 + n) + " KG"},
+                                         {"state", "VESTMARK"},
+                                         {"city", r.city},
+                                         {"occupation", r.occupation},
+                                         {"race", "HIGHLANDER"},
+                                         {"email", "resident" + number + "@example.org"},
+                                         {"readme1", "Lives in Vestmark."}}));
+    }
+    return all;
+}
+
 // The distinct non-empty state, city, occupation and race values, as the
 // record builder names directories by default.
 std::vector<std::string> directories(const std::vector<recwriter::Person>& all) {
@@ -115,7 +163,8 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     recwriter::PersonFileOptions options;
     if (argc == 3) options.year = argv[2];
-    const auto all = persons();
+    auto all = persons();
+    for (auto& p : vestmark()) all.push_back(std::move(p));
     const bool ok =
         write(folder + "/mas" + options.year + ".rec", recwriter::person_file(all, options)) &&
         write(folder + "/sub" + options.year + ".rec", recwriter::directory_file(directories(all)));
