@@ -22,12 +22,40 @@ void write(const char* path, const std::uint8_t* data, std::size_t size) {
 const std::vector<int>& walk() {
     using key::extended;
     namespace s = key::scan;
-    static const std::vector<int> keys = {
-        ' ', '1', 'N', extended(s::PageDown), extended(s::Down), extended(s::PageDown),
-        key::Enter, key::Enter, ' ', key::Escape, 'R', key::Enter, ' ', key::Escape,
-        key::Escape, '2', extended(s::PageDown), extended(s::Down), key::Enter, key::Enter,
-        ' ', ' ', ' ', ' ', key::Escape, key::Escape, '2', 'a', key::Enter, ' ', ' ',
-        key::Escape, '4', key::Enter};
+    static const std::vector<int> keys = {' ',
+                                          '1',
+                                          'N',
+                                          extended(s::PageDown),
+                                          extended(s::Down),
+                                          extended(s::PageDown),
+                                          key::Enter,
+                                          key::Enter,
+                                          ' ',
+                                          key::Escape,
+                                          'R',
+                                          key::Enter,
+                                          ' ',
+                                          key::Escape,
+                                          key::Escape,
+                                          '2',
+                                          extended(s::PageDown),
+                                          extended(s::Down),
+                                          key::Enter,
+                                          key::Enter,
+                                          ' ',
+                                          ' ',
+                                          ' ',
+                                          ' ',
+                                          key::Escape,
+                                          key::Escape,
+                                          '2',
+                                          'a',
+                                          key::Enter,
+                                          ' ',
+                                          ' ',
+                                          key::Escape,
+                                          '4',
+                                          key::Enter};
     return keys;
 }
 

@@ -30,8 +30,7 @@ void make_directory() {
         !recwriter::write_file("mas98.rec", recwriter::person_file(persons), why) ||
         !recwriter::write_file(
             "sub98.rec",
-            recwriter::directory_file({"Quorvalent Isles", "Nowhere", "Port Elwen", "Empty"}),
-            why))
+            recwriter::directory_file({"Quorvalent Isles", "Nowhere", "Port Elwen", "Empty"}), why))
         abort();
 }
 

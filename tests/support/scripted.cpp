@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "common.hpp"
+#include "screen/console/conio.hpp"
+#include "shell/closing.hpp"
+#include "shell/startup.hpp"
 
 namespace test {
 
@@ -23,6 +26,25 @@ int ScriptedBackend::read_key() {
     int k = script_.front();
     script_.pop_front();
     return k;
+}
+
+namespace {
+[[noreturn]] void throw_exit(int status) {
+    throw ExitCalled{status};
+}
+}  // namespace
+
+void run_program(con::Screen& screen, ScriptedBackend& keys) {
+    con::attach(screen, keys);
+    set_exit_hook(throw_exit);
+    char program[] = "eqls";
+    char year[] = "98";
+    char* argv[] = {program, year, nullptr};
+    try {
+        start(2, argv);
+    } catch (const ScriptExhausted&) {
+    } catch (const ExitCalled&) {
+    }
 }
 
 void reset_globals() {

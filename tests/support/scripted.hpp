@@ -21,7 +21,7 @@ struct ExitCalled {
 };
 
 class ScriptedBackend : public con::Backend {
-public:
+  public:
     // Appends key codes; an extended key is written key::extended(scan).
     void keys(std::initializer_list<int> codes);
     // Appends each character of text as one key.
@@ -41,9 +41,13 @@ public:
     int reads = 0;
     bool finished = false;
 
-private:
+  private:
     std::deque<int> script_;
 };
+
+// Starts the program as `eqls 98` in the current directory on screen with
+// keys as its keyboard, until the script runs out or the program ends.
+void run_program(con::Screen& screen, ScriptedBackend& keys);
 
 // Puts the system's globals back as they are before start-up and closes
 // both data files.

@@ -11,9 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "screen/console/conio.hpp"
-#include "shell/closing.hpp"
-#include "shell/startup.hpp"
+#include "screen/console/keys.hpp"
 #include "support/scripted.hpp"
 #include "svg.hpp"
 
@@ -44,10 +42,6 @@ int key_named(const char* name) {
     return std::strlen(name) == 1 ? static_cast<unsigned char>(name[0]) : -1;
 }
 
-[[noreturn]] void throw_exit(int status) {
-    throw test::ExitCalled{status};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,16 +59,7 @@ int main(int argc, char** argv) {
         keys.keys({code});
     }
     con::Screen screen;
-    con::attach(screen, keys);
-    set_exit_hook(throw_exit);
-    char program[] = "eqls";
-    char year[] = "98";
-    char* args[] = {program, year, nullptr};
-    try {
-        start(2, args);
-    } catch (const test::ScriptExhausted&) {
-    } catch (const test::ExitCalled&) {
-    }
+    test::run_program(screen, keys);
     std::ofstream(argv[1]) << screen_svg(screen);
     return 0;
 }
