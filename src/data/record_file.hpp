@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 class RecordFile {
 public:
@@ -20,6 +21,21 @@ public:
     // Copies n bytes from the position into dest and advances; the bytes that
     // lie past the end of the file are zero. Returns the bytes the file held.
     std::size_t read(void* dest, std::size_t n);
+    // read() of a size known when compiling, the copy inlined when the file
+    // holds every byte: the index builders read a name at every probe.
+    template <std::size_t N>
+    std::size_t read(char (&dest)[N]) {
+        if (pos_ > size_ || size_ - pos_ < N) return read(dest, N);
+        std::memcpy(dest, data_ + pos_, N);
+        pos_ += N;
+        return N;
+    }
+    // A hint that the bytes at offset will be read soon; reads nothing and
+    // never faults.
+    void prefetch(long offset) const {
+        if (offset >= 0 && static_cast<std::size_t>(offset) < size_)
+            __builtin_prefetch(data_ + offset);
+    }
     std::size_t size() const { return size_; }
 
 private:

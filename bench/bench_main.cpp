@@ -1,0 +1,81 @@
+// Runs every benchmark, then prints each budget's measured ratio.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "budget.hpp"
+
+namespace bench {
+
+namespace {
+
+struct Budget {
+    std::string measured;
+    std::string baseline;
+    double limit;
+};
+
+std::vector<Budget>& budgets() {
+    static std::vector<Budget> list;
+    return list;
+}
+
+// The console shows each benchmark's aggregates over its repetitions; the
+// fastest repetition of each is kept for the ratios.
+class Recorder : public benchmark::ConsoleReporter {
+  public:
+    // Colours only on a terminal, so that a log stays plain text.
+    Recorder() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown;
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                const double t = run.real_accumulated_time / static_cast<double>(run.iterations);
+                auto [it, fresh] = best.emplace(run.benchmark_name(), t);
+                if (!fresh) it->second = std::min(it->second, t);
+            }
+            if (run.run_type != Run::RT_Iteration || run.repetitions <= 1) shown.push_back(run);
+        }
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+    }
+    std::map<std::string, double> best;
+};
+
+}  // namespace
+
+bool budget(const char* measured, const char* baseline, double limit) {
+    budgets().push_back({measured, baseline, limit});
+    return true;
+}
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    // Repetitions run interleaved, so that a busy machine slows a benchmark
+    // and its baseline alike; flags given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions, interleave});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    bench::Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+    for (const auto& b : bench::budgets()) {
+        auto m = recorder.best.find(b.measured);
+        auto base = recorder.best.find(b.baseline);
+        if (m == recorder.best.end() || base == recorder.best.end()) continue;
+        const double ratio = m->second / base->second;
+        std::printf("%s / %s = %.2f x (budget %.2f x): %s\n", b.measured.c_str(),
+                    b.baseline.c_str(), ratio, b.limit, ratio <= b.limit ? "within" : "OVER");
+    }
+    return 0;
+}
