@@ -15,7 +15,7 @@ release: deps
 demo: release
 	bash scripts/demo.sh $(BUILD)/release
 
-test: unit fuzz
+test: fuzz unit
 
 unit: deps
 	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=Debug -DEQLS_SANITIZE=ON >/dev/null

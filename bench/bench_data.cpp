@@ -18,7 +18,7 @@ namespace {
 
 // A fixed sequence, the same on every machine and library.
 class Random {
-  public:
+public:
     std::uint32_t next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
@@ -30,7 +30,7 @@ class Random {
         return list[next() % N];
     }
 
-  private:
+private:
     std::uint32_t state_ = 2463534242u;
 };
 

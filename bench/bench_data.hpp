@@ -13,7 +13,7 @@ namespace bench {
 // The folder is the current directory while the object lives, and the
 // system's globals name its files as start-up leaves them (year 98).
 class GeneratedFiles {
-  public:
+public:
     explicit GeneratedFiles(int count);
     ~GeneratedFiles();
     GeneratedFiles(const GeneratedFiles&) = delete;
@@ -22,7 +22,7 @@ class GeneratedFiles {
     const std::vector<recwriter::Person>& persons() const { return persons_; }
     const std::vector<std::string>& directories() const { return directories_; }
 
-  private:
+private:
     std::vector<recwriter::Person> persons_;
     std::vector<std::string> directories_;
     std::string folder_;

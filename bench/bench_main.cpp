@@ -28,7 +28,7 @@ std::vector<Budget>& budgets() {
 // The console shows each benchmark's aggregates over its repetitions; the
 // fastest repetition of each is kept for the ratios.
 class Recorder : public benchmark::ConsoleReporter {
-  public:
+public:
     // Colours only on a terminal, so that a log stays plain text.
     Recorder() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 

@@ -5,8 +5,8 @@
 #include "data/record_file.hpp"
 #include "screen/console/keys.hpp"
 
-extern char studfile[21];  // "mas" + year code + ".rec"
-extern char clsfile[12];   // "sub" + year code + ".rec"
+extern char studfile[21];   // "mas" + year code + ".rec"
+extern char clsfile[12];    // "sub" + year code + ".rec"
 extern RecordFile studptr;  // the open person file
 extern RecordFile clsptr;   // the open directory file
 extern char YEAR[3];        // the year code, from the person file's header

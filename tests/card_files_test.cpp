@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using recwriter::person;
 
 class CardFiles : public test::LookupTest {
-  protected:
+protected:
     // ANNA and BOB, the files written but not open.
     void two_persons() {
         make_files({person({{"idno", "980001"}, {"name", "ANNA"}}),

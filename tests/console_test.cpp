@@ -25,9 +25,8 @@ TEST(ConsoleWindow, IgnoresRectanglesOffScreenOrInverted) {
         int l, t, r, b;
         bool taken;
     } cases[] = {
-        {10, 5, 20, 8, true},  {1, 1, 80, 25, true}, {0, 1, 10, 5, false},
-        {1, 1, 81, 5, false},  {1, 1, 10, 26, false}, {20, 5, 10, 8, false},
-        {10, 8, 20, 5, false}, {5, 5, 5, 5, true},
+        {10, 5, 20, 8, true},  {1, 1, 80, 25, true},  {0, 1, 10, 5, false},  {1, 1, 81, 5, false},
+        {1, 1, 10, 26, false}, {20, 5, 10, 8, false}, {10, 8, 20, 5, false}, {5, 5, 5, 5, true},
     };
     for (const auto& c : cases) {
         Screen s;
@@ -70,11 +69,8 @@ TEST(ConsoleOutput, ControlCodes) {
         int col, row;  // cursor afterwards, absolute; window (11,6)-(30,10)
         const char* row6;
     } cases[] = {
-        {"abc\r", 11, 6, "abc"},
-        {"abc\n", 14, 7, "abc"},
-        {"abc\b\bX", 13, 6, "aXc"},
-        {"\b\bX", 12, 6, "X  "},
-        {"ab\a", 13, 6, "ab "},
+        {"abc\r", 11, 6, "abc"}, {"abc\n", 14, 7, "abc"}, {"abc\b\bX", 13, 6, "aXc"},
+        {"\b\bX", 12, 6, "X  "}, {"ab\a", 13, 6, "ab "},
     };
     for (const auto& c : cases) {
         Screen s;
@@ -145,8 +141,8 @@ TEST(ConsoleAttribute, ColourBits) {
         int value;
         int result;
     } cases[] = {
-        {0x1e, 'f', 10, 0x1a},   {0x1e, 'f', 143, 0x9f},  {0x9e, 'f', 3, 0x13},
-        {0x1e, 'b', 4, 0x4e},    {0x9e, 'b', 15, 0xfe},   {0x1e, 'b', 8, 0x0e},
+        {0x1e, 'f', 10, 0x1a},   {0x1e, 'f', 143, 0x9f}, {0x9e, 'f', 3, 0x13},
+        {0x1e, 'b', 4, 0x4e},    {0x9e, 'b', 15, 0xfe},  {0x1e, 'b', 8, 0x0e},
         {0x1e, 'a', 0xf1, 0xf1}, {112, 'f', 6, 118},
     };
     for (const auto& c : cases) {

@@ -41,7 +41,7 @@ struct Case {
 // Fields at (5, 3) of the whole screen, in attribute 14, with a mark in the
 // cell right of the field and bytes behind the text that must not survive.
 class Keyin : public test::ConsoleTest {
-  protected:
+protected:
     static constexpr int kX = 5, kY = 3;
     static constexpr std::size_t kBuf = 16;
 

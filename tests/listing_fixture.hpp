@@ -15,7 +15,7 @@ namespace listing_test {
 // The scripted keyboard, keeping the screen as it stood at every key read
 // and at every time it was shown.
 class Recorder : public test::ScriptedBackend {
-  public:
+public:
     struct Shown {
         con::Screen screen;
         int reads;  // keys read before it was shown
@@ -79,7 +79,7 @@ inline std::vector<recwriter::Person> oslo(int n) {
 }
 
 class ListingTest : public test::ConsoleTest {
-  protected:
+protected:
     ListingTest() { con::attach(screen, kb); }
 
     // Types name and Enter into the directory field, then the keys after.

@@ -15,7 +15,7 @@ namespace {
 using recwriter::person;
 
 class ListingParts : public test::ConsoleTest {
-  protected:
+protected:
     // Opens the person file made of persons, as the listing has it open.
     void open_persons(const std::vector<recwriter::Person>& persons) {
         make_files(persons, {});

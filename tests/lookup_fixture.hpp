@@ -39,7 +39,7 @@ struct Shot {
 };
 
 class LookupTest : public ConsoleTest {
-  protected:
+protected:
     LookupTest() {
         keys.on_read = [this] {
             shots.push_back({snapshot(), screen.cursor_col(), screen.cursor_row(),

@@ -23,7 +23,7 @@ Script operator+(Script a, const Script& b) {
 }
 
 class MainMenu : public test::ConsoleTest {
-  protected:
+protected:
     MainMenu() {
         make_files({recwriter::person({{"idno", "980001"}, {"name", "ANNA"}})}, {"ATLANTIS"});
     }

@@ -58,7 +58,7 @@ TEST_F(Flip, RowOffsetCountsFromTheWindowsTopRow) {
 
 // A menu in a window of its own: one item per row, written in `base`.
 class Select : public test::ConsoleTest {
-  protected:
+protected:
     static constexpr int kLeft = 20, kTop = 5, kRight = 40;
     static constexpr int kBase = 10;
 
@@ -90,7 +90,7 @@ class Select : public test::ConsoleTest {
         return out;
     }
 
-  private:
+private:
     int rows_ = 0;
 };
 

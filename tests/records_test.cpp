@@ -15,8 +15,8 @@ TEST(Char2num, Cases) {
         const char* digits;
         int value;
     } cases[] = {
-        {"00042", 42}, {"42", 42}, {"4 2", -1}, {"", 0},      {"99999", 99999},
-        {"12345678", 12345}, {"-1", -1}, {"7x", -1}, {"0", 0}, {"32768", 32768},
+        {"00042", 42},       {"42", 42}, {"4 2", -1}, {"", 0},  {"99999", 99999},
+        {"12345678", 12345}, {"-1", -1}, {"7x", -1},  {"0", 0}, {"32768", 32768},
     };
     for (const auto& c : cases) EXPECT_EQ(char2num(c.digits), c.value) << c.digits;
     const char five_nuls[5] = {};
@@ -96,7 +96,10 @@ TEST_F(HeaderCheck, CountsAreClampedToTheRecordsPresent) {
         int persons_present;
         int expected;
     } cases[] = {
-        {"00010", 3, 3}, {"00002", 3, 2}, {"32767", 0, 0}, {"1 0", 2, -1},
+        {"00010", 3, 3},
+        {"00002", 3, 2},
+        {"32767", 0, 0},
+        {"1 0", 2, -1},
     };
     for (const auto& c : cases) {
         auto bytes = good(c.persons_present);
@@ -123,8 +126,8 @@ TEST_F(Directory, ClasscmpFindsTheFirstNameInAnyCase) {
         const char* name;
         int record;
     } cases[] = {
-        {"malaysia", 0}, {"Kuala Lumpur", 1}, {"ENGINEER", 2}, {"Engine", -1},
-        {"Engineers", -1}, {"", -1}, {"kuala lumpur", 1},
+        {"malaysia", 0}, {"Kuala Lumpur", 1}, {"ENGINEER", 2}, {"Engine", -1}, {"Engineers", -1},
+        {"", -1},        {"kuala lumpur", 1},
     };
     for (const auto& c : cases) EXPECT_EQ(classcmp(c.name), c.record) << c.name;
     EXPECT_EQ(totalCls(), 4);

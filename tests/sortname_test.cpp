@@ -17,7 +17,7 @@ namespace {
 using recwriter::person;
 
 class SortnameTest : public test::ConsoleTest {
-  protected:
+protected:
     // Person file of these names, opened as studptr.
     void persons(const std::vector<std::string>& names) {
         std::vector<recwriter::Person> list;
@@ -207,7 +207,7 @@ TEST_F(SortnameTest, LargeOrdersMatchThePlainArray) {
 }
 
 class SortclassTest : public test::ConsoleTest {
-  protected:
+protected:
     std::vector<int> order_of(const std::vector<std::string>& names) {
         make_files({}, names);
         EXPECT_TRUE(clsptr.open(clsfile));

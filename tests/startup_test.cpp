@@ -70,7 +70,8 @@ TEST_F(Startup, TitleScreen) {
         EXPECT_EQ(seen_row(0, r, 1, 24), std::string(24, ' '));
         EXPECT_EQ(seen_row(0, r, 58, 80), std::string(23, ' '));
     }
-    for (auto [c, r] : {std::pair{16, 11}, {25, 5}, {26, 15}, {26, 17}, {26, 20}, {18, 21}, {22, 22}})
+    for (auto [c, r] :
+         {std::pair{16, 11}, {25, 5}, {26, 15}, {26, 17}, {26, 20}, {18, 21}, {22, 22}})
         EXPECT_EQ(seen_attr(0, c, r), 10) << c << "," << r;
     EXPECT_EQ(seen_attr(0, 1, 1), 7);
 }
@@ -135,9 +136,8 @@ TEST_F(Startup, MainScreen) {
     struct Colour {
         int c, r, attr;
     } colours[] = {
-        {1, 1, 30},   {9, 3, 27},   {3, 23, 31},  {67, 23, 31}, {2, 17, 30},
-        {25, 12, 30}, {32, 12, 31}, {46, 12, 30}, {51, 12, 31}, {26, 18, 27}, {1, 25, 10},
-        {40, 5, 30},
+        {1, 1, 30},   {9, 3, 27},   {3, 23, 31},  {67, 23, 31}, {2, 17, 30}, {25, 12, 30},
+        {32, 12, 31}, {46, 12, 30}, {51, 12, 31}, {26, 18, 27}, {1, 25, 10}, {40, 5, 30},
     };
     for (const auto& c : colours) EXPECT_EQ(seen_attr(s, c.c, c.r), c.attr) << c.c << "," << c.r;
     EXPECT_EQ(seen_attr(s, 1, 1) & 0x0f, 14);  // the frame in yellow

@@ -11,7 +11,7 @@ namespace {
 const std::string kRule(76, '\xC4');
 
 class Registration : public test::ConsoleTest {
-  protected:
+protected:
     // Something in every cell, so that restoring shows.
     void fill() {
         for (int r = 1; r <= 25; ++r)

@@ -36,7 +36,7 @@ struct Waiting {
 };
 
 class ViewTest : public test::ConsoleTest {
-  protected:
+protected:
     ViewTest() {
         keys.on_read = [this] { waiting.push_back(capture()); };
     }
@@ -270,7 +270,7 @@ TEST_F(ViewTest, NoPersonsNoWindow) {
 }
 
 class ViewclassTest : public ViewTest {
-  protected:
+protected:
     ViewclassTest() { last = 25; }
     void directories(const std::vector<unsigned char>& bytes) {
         dir.write("sub98.rec", bytes);

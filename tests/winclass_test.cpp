@@ -69,7 +69,10 @@ TEST_F(Window, TitlePlacementAndBorderColours) {
     } cases[] = {
         {10, "", 13, 6, "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB", 6},
         {9, "QUIT", 13, 6, "\xC9\xCDQUIT\xCD\xCD\xBB", 6},  // the odd column to the right
-        {10, "AB", 112, 6, "\xC9\xCD\xCD\xCD""AB\xCD\xCD\xCD\xBB", 118},
+        {10, "AB", 112, 6,
+         "\xC9\xCD\xCD\xCD"
+         "AB\xCD\xCD\xCD\xBB",
+         118},
         {8, "X", 30, 142, "\xC9\xCD\xCDX\xCD\xCD\xCD\xBB", 158},
     };
     for (const auto& c : cases) {
@@ -149,8 +152,8 @@ TEST_F(Window, ErrorBox) {
     bool checked = false;
     keys.on_read = [&] {
         checked = true;
-        EXPECT_EQ(row(11, 21, 60), "\xC9" + std::string(15, '\xCD') + "!ERROR!" +
-                                       std::string(16, '\xCD') + "\xBB");
+        EXPECT_EQ(row(11, 21, 60),
+                  "\xC9" + std::string(15, '\xCD') + "!ERROR!" + std::string(16, '\xCD') + "\xBB");
         EXPECT_EQ(row(12, 21, 60), "\xBANo such Person!" + std::string(23, ' ') + "\xBA");
         EXPECT_EQ(row(13, 21, 60), "\xC8" + std::string(38, '\xCD') + "\xBC");
         for (int c = 21; c <= 60; ++c)

@@ -31,9 +31,8 @@ char clsopen(const char*) {
 namespace {
 // A count from the file cannot promise more records than the file holds.
 int clamp_to_present(int count, std::size_t size, long header, long record) {
-    const long present = size > static_cast<std::size_t>(header)
-                             ? static_cast<long>((size - header) / record)
-                             : 0;
+    const long present =
+        size > static_cast<std::size_t>(header) ? static_cast<long>((size - header) / record) : 0;
     return count > present ? static_cast<int>(present) : count;
 }
 }  // namespace

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 namespace {
-int fold(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+int fold(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
 }  // namespace
 
 int stricmp(const char* a, std::size_t na, const char* b, std::size_t nb) {
@@ -15,4 +17,6 @@ int stricmp(const char* a, std::size_t na, const char* b, std::size_t nb) {
     }
 }
 
-int stricmp(const char* a, const char* b) { return stricmp(a, SIZE_MAX, b, SIZE_MAX); }
+int stricmp(const char* a, const char* b) {
+    return stricmp(a, SIZE_MAX, b, SIZE_MAX);
+}

@@ -28,7 +28,7 @@ Mode mode_of(char pur) {
 }
 
 class Browser {
-  public:
+public:
     Browser(char* word, const int* order, int total, char pur, RecordFile& stream)
         : m(mode_of(pur)),
           word(word),
@@ -39,7 +39,7 @@ class Browser {
 
     void run();
 
-  private:
+private:
     void paint(int row, int k);
     void draw_bar();
     void remove_bar() { flip(static_cast<unsigned char>(curver - 1)); }

@@ -13,7 +13,9 @@ void exit_process(int status) {
 ExitHook g_exit = exit_process;
 }  // namespace
 
-void set_exit_hook(ExitHook hook) { g_exit = hook; }
+void set_exit_hook(ExitHook hook) {
+    g_exit = hook;
+}
 
 void end() {
     con::window(1, 1, 80, 25);

@@ -15,7 +15,7 @@ namespace rectest {
 
 // A stream that keeps what a command writes to it.
 class Capture {
-  public:
+public:
     Capture() : file_(open_memstream(&buffer_, &size_)) {}
     ~Capture() {
         std::fclose(file_);
@@ -29,7 +29,7 @@ class Capture {
         return std::string(buffer_, size_);
     }
 
-  private:
+private:
     char* buffer_ = nullptr;
     std::size_t size_ = 0;
     std::FILE* file_;

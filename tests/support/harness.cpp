@@ -32,7 +32,8 @@ TempDir::~TempDir() {
 
 void TempDir::write(const std::string& name, const std::vector<unsigned char>& bytes) const {
     std::ofstream out(path_ + "/" + name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<unsigned char> TempDir::read(const std::string& name) const {
@@ -41,7 +42,9 @@ std::vector<unsigned char> TempDir::read(const std::string& name) const {
 }
 
 namespace {
-[[noreturn]] void throw_exit(int status) { throw ExitCalled{status}; }
+[[noreturn]] void throw_exit(int status) {
+    throw ExitCalled{status};
+}
 }  // namespace
 
 ConsoleTest::ConsoleTest() {
@@ -50,7 +53,9 @@ ConsoleTest::ConsoleTest() {
     reset_globals();
 }
 
-ConsoleTest::~ConsoleTest() { reset_globals(); }
+ConsoleTest::~ConsoleTest() {
+    reset_globals();
+}
 
 std::string ConsoleTest::row(int r, int from, int to) const {
     std::string out;
@@ -66,8 +71,7 @@ std::vector<con::Cell> ConsoleTest::snapshot() const {
 }
 
 void ConsoleTest::make_files(const std::vector<recwriter::Person>& persons,
-                             const std::vector<std::string>& directories,
-                             const std::string& year) {
+                             const std::vector<std::string>& directories, const std::string& year) {
     recwriter::PersonFileOptions options;
     options.year = year;
     dir.write("mas" + year + ".rec", recwriter::person_file(persons, options));

@@ -47,8 +47,7 @@ protected:
     // sets the file names as start-up does, with YEAR and totalstud as the
     // header check leaves them.
     void make_files(const std::vector<recwriter::Person>& persons,
-                    const std::vector<std::string>& directories,
-                    const std::string& year = "98");
+                    const std::vector<std::string>& directories, const std::string& year = "98");
 
     con::Screen screen;
     ScriptedBackend keys;

@@ -21,7 +21,7 @@ struct ExitCalled {
 };
 
 class ScriptedBackend : public con::Backend {
-  public:
+public:
     // Appends key codes; an extended key is written key::extended(scan).
     void keys(std::initializer_list<int> codes);
     // Appends each character of text as one key.
@@ -41,7 +41,7 @@ class ScriptedBackend : public con::Backend {
     int reads = 0;
     bool finished = false;
 
-  private:
+private:
     std::deque<int> script_;
 };
 

@@ -16,13 +16,13 @@ constexpr int kSlices = 7;
 constexpr int kSliceWidth = 22;
 
 class Problems {
-  public:
+public:
     explicit Problems(std::vector<std::string>& lines) : lines_(lines) {}
     void add(const std::string& path, const std::string& what) {
         lines_.push_back(path + ": " + what);
     }
 
-  private:
+private:
     std::vector<std::string>& lines_;
 };
 

@@ -43,14 +43,14 @@ constexpr const char* kHelp =
     "See eqls-rec(1).\n";
 
 class UsageError {
-  public:
+public:
     UsageError(std::FILE* err) : err_(err) {}
     int operator()(const std::string& what) const {
         std::fprintf(err_, "eqls-rec: %s\nTry 'eqls-rec --help'.\n", what.c_str());
         return 2;
     }
 
-  private:
+private:
     std::FILE* err_;
 };
 

@@ -4,7 +4,7 @@ namespace rectool {
 namespace {
 
 class Parser {
-  public:
+public:
     Parser(std::string_view data, std::vector<CsvRow>& rows, CsvFault& fault)
         : data_(data), rows_(rows), fault_(fault) {
         if (data_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
@@ -21,7 +21,7 @@ class Parser {
         return true;
     }
 
-  private:
+private:
     bool at_line_end() const { return data_[pos_] == '\n' || data_.substr(pos_, 2) == "\r\n"; }
     bool at_value_end() const {
         return pos_ >= data_.size() || data_[pos_] == ',' || at_line_end();

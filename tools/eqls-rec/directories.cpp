@@ -12,7 +12,7 @@ namespace {
 
 // Collects names in order, refusing what the directory field could not take.
 class NameList {
-  public:
+public:
     NameList(const std::string& path, Refusals& refusals) : path_(path), refusals_(refusals) {}
 
     void add(const std::string& name, int line, std::string_view field) {
@@ -36,7 +36,7 @@ class NameList {
     void merge_case() { merge_case_ = true; }
     std::vector<std::string> take() { return std::move(names_); }
 
-  private:
+private:
     static std::optional<std::string> misfit(const std::string& name) {
         if (name.size() > static_cast<std::size_t>(rec::kDirNameMax))
             return std::to_string(name.size()) + " characters; a directory name takes at most " +

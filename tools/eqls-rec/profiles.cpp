@@ -79,7 +79,7 @@ bool take_value(const CsvCell& cell, rec::FieldId id, const std::string& path, s
 }
 
 class ProfileReader {
-  public:
+public:
     ProfileReader(const std::string& path, Refusals& refusals) : path_(path), refusals_(refusals) {}
 
     void read(const std::vector<CsvRow>& rows, std::vector<ProfileRow>& out) {
@@ -95,7 +95,7 @@ class ProfileReader {
         }
     }
 
-  private:
+private:
     bool take_row(const CsvRow& row, ProfileRow& person) {
         if (row.size() != columns_.size()) {
             refusals_.add(path_, row.front().line, "row",

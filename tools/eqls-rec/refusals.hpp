@@ -10,7 +10,7 @@
 namespace rectool {
 
 class Refusals {
-  public:
+public:
     void add(const std::string& path, int line, std::string_view field, std::string_view reason) {
         lines_.push_back(path + ":" + std::to_string(line) + ": " + std::string(field) + ": " +
                          std::string(reason));
@@ -18,7 +18,7 @@ class Refusals {
     bool empty() const { return lines_.empty(); }
     const std::vector<std::string>& lines() const { return lines_; }
 
-  private:
+private:
     std::vector<std::string> lines_;
 };
 

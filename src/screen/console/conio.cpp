@@ -15,13 +15,19 @@ void attach(Screen& screen, Backend& backend) {
     g_pending_scan = -1;
 }
 
-Screen& screen() { return *g_screen; }
+Screen& screen() {
+    return *g_screen;
+}
 
-void textmode(int mode) { g_screen->textmode(mode); }
+void textmode(int mode) {
+    g_screen->textmode(mode);
+}
 void window(int left, int top, int right, int bottom) {
     g_screen->window(left, top, right, bottom);
 }
-void gotoxy(int x, int y) { g_screen->gotoxy(x, y); }
+void gotoxy(int x, int y) {
+    g_screen->gotoxy(x, y);
+}
 
 void putch(int c) {
     if (g_screen->putch(static_cast<unsigned char>(c))) g_backend->bell();
@@ -35,10 +41,18 @@ void cputs(const char* s, std::size_t n) {
     for (std::size_t i = 0; i < n && s[i]; ++i) putch(static_cast<unsigned char>(s[i]));
 }
 
-void textcolor(int c) { g_screen->textcolor(c); }
-void textbackground(int c) { g_screen->textbackground(c); }
-void textattr(int a) { g_screen->textattr(a); }
-void clrscr() { g_screen->clrscr(); }
+void textcolor(int c) {
+    g_screen->textcolor(c);
+}
+void textbackground(int c) {
+    g_screen->textbackground(c);
+}
+void textattr(int a) {
+    g_screen->textattr(a);
+}
+void clrscr() {
+    g_screen->clrscr();
+}
 
 int gettext(int left, int top, int right, int bottom, void* dest) {
     return g_screen->gettext(left, top, right, bottom, dest) ? 1 : 0;
@@ -49,8 +63,12 @@ int puttext(int left, int top, int right, int bottom, const void* src) {
 int movetext(int left, int top, int right, int bottom, int destleft, int desttop) {
     return g_screen->movetext(left, top, right, bottom, destleft, desttop) ? 1 : 0;
 }
-void gettextinfo(text_info* info) { g_screen->gettextinfo(info); }
-void _setcursortype(int shape) { g_screen->setcursortype(shape); }
+void gettextinfo(text_info* info) {
+    g_screen->gettextinfo(info);
+}
+void _setcursortype(int shape) {
+    g_screen->setcursortype(shape);
+}
 
 int wherex() {
     text_info ti;
@@ -64,7 +82,9 @@ int wherey() {
     return ti.cury;
 }
 
-void set_scroll(bool on) { g_screen->set_scroll(on); }
+void set_scroll(bool on) {
+    g_screen->set_scroll(on);
+}
 
 int getch() {
     if (g_pending_scan >= 0) {
@@ -81,10 +101,16 @@ int getch() {
     return k & 0xff;
 }
 
-void present() { g_backend->show(*g_screen); }
+void present() {
+    g_backend->show(*g_screen);
+}
 
-int upcase(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+int upcase(int c) {
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
 
-void finish() { g_backend->finish(*g_screen); }
+void finish() {
+    g_backend->finish(*g_screen);
+}
 
 }  // namespace con

@@ -26,6 +26,10 @@ constexpr int Delete = 83;
 
 // How a backend reports an extended key in one value: the console splits it
 // into 0 and the scan code.
-constexpr int extended(int scan_code) { return 0x100 | scan_code; }
-constexpr bool is_extended(int k) { return (k & 0x100) != 0; }
+constexpr int extended(int scan_code) {
+    return 0x100 | scan_code;
+}
+constexpr bool is_extended(int k) {
+    return (k & 0x100) != 0;
+}
 }  // namespace key

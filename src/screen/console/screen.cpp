@@ -123,8 +123,8 @@ bool Screen::movetext(int left, int top, int right, int bottom, int destleft, in
     if (!on_screen(left, top, right, bottom) ||
         !on_screen(destleft, desttop, destright, destbottom))
         return false;
-    std::vector<unsigned char> block(static_cast<std::size_t>(2 * (right - left + 1) *
-                                                              (bottom - top + 1)));
+    std::vector<unsigned char> block(
+        static_cast<std::size_t>(2 * (right - left + 1) * (bottom - top + 1)));
     gettext(left, top, right, bottom, block.data());
     return puttext(destleft, desttop, destright, destbottom, block.data());
 }
