@@ -11,16 +11,7 @@
 
 namespace {
 
-constexpr int Home = key::extended(key::scan::Home);
-constexpr int Up = key::extended(key::scan::Up);
-constexpr int PgUp = key::extended(key::scan::PageUp);
-constexpr int Left = key::extended(key::scan::Left);
-constexpr int Right = key::extended(key::scan::Right);
-constexpr int End = key::extended(key::scan::End);
-constexpr int Down = key::extended(key::scan::Down);
-constexpr int PgDn = key::extended(key::scan::PageDown);
-constexpr int Ins = key::extended(key::scan::Insert);
-constexpr int Del = key::extended(key::scan::Delete);
+using namespace test::ext;
 constexpr int BS = key::Backspace;
 constexpr int Enter = key::Enter;
 

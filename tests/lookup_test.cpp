@@ -10,11 +10,7 @@
 namespace {
 
 using recwriter::person;
-constexpr int kUp = key::extended(key::scan::Up);
-constexpr int kDown = key::extended(key::scan::Down);
-constexpr int kPageUp = key::extended(key::scan::PageUp);
-constexpr int kPageDown = key::extended(key::scan::PageDown);
-constexpr int kHome = key::extended(key::scan::Home);
+using namespace test::ext;
 
 class Lookup : public test::LookupTest {};
 
@@ -120,7 +116,7 @@ TEST_F(Lookup, UnknownNameShowsTheErrorAndKeepsTheText) {
 
 TEST_F(Lookup, PageDownBringsTheBrowserAndThePickedNameLandsInTheField) {
     open_persons(named({"CAROL", "ALICE", "BOB"}));
-    keys.keys({'N', kPageDown, kDown, key::Enter, key::Enter});
+    keys.keys({'N', PgDn, Down, key::Enter, key::Enter});
     EXPECT_EQ(getstud(), 2);
     ASSERT_EQ(shots.size(), 5u);
     EXPECT_EQ(shots[2].row(3, 3, 7), "ALICE");
@@ -133,7 +129,7 @@ TEST_F(Lookup, PageDownBringsTheBrowserAndThePickedNameLandsInTheField) {
 
 TEST_F(Lookup, PickingTheSecondOfTwoEqualNamesStillFindsTheFirst) {
     open_persons(named({"ZED", "ANNA", "ANNA"}));
-    keys.keys({'N', kPageDown, kDown, key::Enter, key::Enter});
+    keys.keys({'N', PgDn, Down, key::Enter, key::Enter});
     EXPECT_EQ(getstud(), 1);
 }
 
@@ -147,7 +143,7 @@ TEST_F(Lookup, ANameFillingItsRoomIsCutToTheField) {
     std::memset(bytes.data() + name_at, 'W', 29);
     dir.write("mas98.rec", bytes);
     ASSERT_TRUE(studptr.open(studfile));
-    keys.keys({'N', kPageDown, key::Enter, key::Enter, ' ', key::Escape, key::Escape});
+    keys.keys({'N', PgDn, key::Enter, key::Enter, ' ', key::Escape, key::Escape});
     EXPECT_EQ(getstud(), -1);
     EXPECT_EQ(errors(), std::vector<std::string>{"No such Person!"});
     ASSERT_EQ(shots.size(), 7u);
@@ -162,7 +158,7 @@ TEST_F(Lookup, UpDownAndPageUpInTheNameFieldOnlyEditAgain) {
     open_persons(named({"ANNA", "BOB"}));
     keys.keys({'N'});
     keys.type("bob");
-    keys.keys({kUp, kDown, kPageUp, key::Enter});
+    keys.keys({Up, Down, PgUp, key::Enter});
     EXPECT_EQ(getstud(), 1);
     ASSERT_EQ(shots.size(), 8u);
     for (std::size_t i = 5; i < 8; ++i) {
@@ -200,7 +196,7 @@ TEST_F(Lookup, IdentifierFieldStartsWithTheHeadersYear) {
 
 TEST_F(Lookup, EveryKeyButEscapeEndsTheIdentifierAndSearches) {
     open_persons(named({"A", "B", "C"}));
-    for (int end : {key::Enter, key::Tab, kUp, kDown, kPageUp, kPageDown}) {
+    for (int end : {key::Enter, key::Tab, Up, Down, PgUp, PgDn}) {
         keys.keys({'R'});
         keys.type("0002");
         keys.keys({end});
@@ -228,7 +224,7 @@ TEST_F(Lookup, IdentifierSearchCases) {
     };
     for (const Case& c : cases) {
         shots.clear();
-        if (c.erase) keys.keys({kHome});
+        if (c.erase) keys.keys({Home});
         keys.type(c.typed);
         keys.keys({c.end});
         if (c.result == totalstud) keys.keys({' '});
@@ -266,7 +262,7 @@ TEST_F(Lookup, ARecordTheFileDoesNotHoldIsNoMatch) {
     dir.write("mas98.rec", bytes);
     ASSERT_TRUE(studptr.open(studfile));
     ASSERT_EQ(totalstud, 2);
-    keys.keys({kHome, key::Enter, ' '});
+    keys.keys({Home, key::Enter, ' '});
     EXPECT_EQ(srchRef(), 2);  // the missing record reads as zeros, an empty identifier
     EXPECT_EQ(errors(), std::vector<std::string>{"Q.I.D record not found!"});
 }

@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr int Up = key::extended(key::scan::Up);
-constexpr int Down = key::extended(key::scan::Down);
+using namespace test::ext;
 constexpr int Enter = key::Enter;
 constexpr int Esc = key::Escape;
 

@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr int Up = key::extended(key::scan::Up);
-constexpr int Down = key::extended(key::scan::Down);
+using namespace test::ext;
 
 class Flip : public test::ConsoleTest {};
 

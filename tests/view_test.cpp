@@ -14,10 +14,7 @@ namespace {
 
 using recwriter::person;
 
-constexpr int Up = key::extended(key::scan::Up);
-constexpr int Down = key::extended(key::scan::Down);
-constexpr int PgUp = key::extended(key::scan::PageUp);
-constexpr int PgDn = key::extended(key::scan::PageDown);
+using namespace test::ext;
 
 std::string name_of(int k) {
     char text[16];

@@ -14,6 +14,20 @@
 
 namespace test {
 
+// Extended keys as the scripted keyboard takes them.
+namespace ext {
+constexpr int Home = key::extended(key::scan::Home);
+constexpr int Up = key::extended(key::scan::Up);
+constexpr int PgUp = key::extended(key::scan::PageUp);
+constexpr int Left = key::extended(key::scan::Left);
+constexpr int Right = key::extended(key::scan::Right);
+constexpr int End = key::extended(key::scan::End);
+constexpr int Down = key::extended(key::scan::Down);
+constexpr int PgDn = key::extended(key::scan::PageDown);
+constexpr int Ins = key::extended(key::scan::Insert);
+constexpr int Del = key::extended(key::scan::Delete);
+}  // namespace ext
+
 // A folder of its own for one test, the current directory while it lives.
 class TempDir {
 public:
