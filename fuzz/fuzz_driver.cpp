@@ -1,9 +1,29 @@
 #include "fuzz_driver.hpp"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 #include "screen/console/conio.hpp"
 #include "support/scripted.hpp"
 
 namespace fuzz {
+namespace {
+std::string g_folder;
+void remove_folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(g_folder, ec);
+}
+}  // namespace
+
+void enter_temporary_folder() {
+    char dir[] = "/tmp/eqls-fuzz-XXXXXX";
+    if (!mkdtemp(dir) || chdir(dir) != 0) abort();
+    g_folder = dir;
+    atexit(remove_folder);
+}
 
 std::vector<int> keys_from(const unsigned char* data, std::size_t size, std::size_t max_keys) {
     std::vector<int> keys;

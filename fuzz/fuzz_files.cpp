@@ -1,7 +1,6 @@
 // Arbitrary bytes as the two data files, read through every screen by a
 // fixed walk of keys.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -62,8 +61,7 @@ const std::vector<int>& walk() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char dir[] = "/tmp/eqls-fuzz-files-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) abort();
+    fuzz::enter_temporary_folder();
     return 0;
 }
 

@@ -1,7 +1,6 @@
 // Arbitrary key sequences through every screen of the program, on a small
 // directory made once.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -25,9 +24,8 @@ void make_directory() {
                                   {"readme1", std::string(72, 'r')}}));
     }
     std::string why;
-    char dir[] = "/tmp/eqls-fuzz-keys-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0 ||
-        !recwriter::write_file("mas98.rec", recwriter::person_file(persons), why) ||
+    fuzz::enter_temporary_folder();
+    if (!recwriter::write_file("mas98.rec", recwriter::person_file(persons), why) ||
         !recwriter::write_file(
             "sub98.rec",
             recwriter::directory_file({"Quorvalent Isles", "Nowhere", "Port Elwen", "Empty"}), why))
