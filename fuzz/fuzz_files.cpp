@@ -1,7 +1,5 @@
 // Arbitrary bytes as the two data files, read through every screen by a
 // fixed walk of keys.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstring>
 #include <fstream>
