@@ -26,7 +26,7 @@ std::vector<Budget>& budgets() {
 }
 
 // The console shows each benchmark's aggregates over its repetitions; the
-// fastest repetition of each is kept for the ratios.
+// figures of the repetitions are kept for the ratios.
 class Recorder : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, so that a log stays plain text.
@@ -35,16 +35,28 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         std::vector<Run> shown;
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const double t = run.real_accumulated_time / static_cast<double>(run.iterations);
-                auto [it, fresh] = best.emplace(run.benchmark_name(), t);
-                if (!fresh) it->second = std::min(it->second, t);
-            }
-            if (run.run_type != Run::RT_Iteration || run.repetitions <= 1) shown.push_back(run);
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) record(run);
+            // A benchmark that failed has no aggregates: its error shows instead.
+            if (run.run_type != Run::RT_Iteration || run.repetitions <= 1 || run.error_occurred)
+                shown.push_back(run);
         }
         if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
-    std::map<std::string, double> best;
+    std::map<std::string, double> figures;
+
+private:
+    // A time is the work plus what else the machine did: the fastest
+    // repetition counts. A counter counts the work alone: the largest counts.
+    void record(const Run& run) {
+        const std::string name = run.benchmark_name();
+        keep(name, run.real_accumulated_time / static_cast<double>(run.iterations), false);
+        for (const auto& [counter, c] : run.counters) keep(name + ":" + counter, c.value, true);
+    }
+    void keep(const std::string& key, double value, bool largest) {
+        auto [it, fresh] = figures.emplace(key, value);
+        if (!fresh)
+            it->second = largest ? std::max(it->second, value) : std::min(it->second, value);
+    }
 };
 
 }  // namespace
@@ -70,9 +82,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
     for (const auto& b : bench::budgets()) {
-        auto m = recorder.best.find(b.measured);
-        auto base = recorder.best.find(b.baseline);
-        if (m == recorder.best.end() || base == recorder.best.end()) continue;
+        auto m = recorder.figures.find(b.measured);
+        auto base = recorder.figures.find(b.baseline);
+        if (m == recorder.figures.end() || base == recorder.figures.end()) continue;
         const double ratio = m->second / base->second;
         std::printf("%s / %s = %.2f x (budget %.2f x): %s\n", b.measured.c_str(),
                     b.baseline.c_str(), ratio, b.limit, ratio <= b.limit ? "within" : "OVER");
