@@ -20,6 +20,7 @@
 #include "screen/console/terminal.hpp"
 #include "screen/menu.hpp"
 #include "screen/winclass.hpp"
+#include "shell/main_menu.hpp"
 #include "shell/startup.hpp"
 
 namespace {
@@ -67,12 +68,7 @@ void draw_main_menu() {
     con::textbackground(0);
     con::clrscr();
     main_screen();
-    WinClass menuwin(25, 6, 32, 6, 10, 6, "<< Easy Marvessa  >>");
-    menuwin.open();
-    con::cputs("1. Search person record\r\n");
-    con::cputs("2. Search directory record\r\n");
-    con::cputs("3. Registration\r\n");
-    con::cputs("4. Quit");
+    open_main_menu();
     flip(0);
 }
 

@@ -8,15 +8,20 @@
 #include "shell/closing.hpp"
 #include "shell/submenu1.hpp"
 
-void main_menu() {
-    // The window and its menu stay for the rest of the run: every feature
-    // gives the screen back, so the bar is still where the reader left it.
+WinClass open_main_menu() {
     WinClass menuwin(25, 6, 32, 6, 10, 6, "<< Easy Marvessa  >>");
     menuwin.open();
     con::cputs("1. Search person record\r\n");
     con::cputs("2. Search directory record\r\n");
     con::cputs("3. Registration\r\n");
     con::cputs("4. Quit");
+    return menuwin;
+}
+
+void main_menu() {
+    // The window and its menu stay for the rest of the run: every feature
+    // gives the screen back, so the bar is still where the reader left it.
+    open_main_menu();
     menu mainmenu(4, "1234");
     for (;;) {
         switch (mainmenu.select()) {
