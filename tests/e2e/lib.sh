@@ -39,12 +39,18 @@ set -g history-limit 100
 EOF
 
 e2e_cleanup() {
-    e2e_tmux kill-server 2>/dev/null
+    local sock
+    for sock in "$E2E_DIR"/tmux.*.sock; do
+        [ -S "$sock" ] && tmux -S "$sock" kill-server 2>/dev/null
+    done
     rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
 
-e2e_tmux() { tmux -S "$E2E_DIR/tmux.sock" -f "$E2E_DIR/tmux.conf" "$@"; }
+# Each start gets a server of its own: a server that was just told to end may
+# still answer on its socket for a moment.
+E2E_RUN=0
+e2e_tmux() { tmux -S "$E2E_DIR/tmux.$E2E_RUN.sock" -f "$E2E_DIR/tmux.conf" "$@"; }
 
 e2e_fail() {
     echo "FAIL: $*" >&2
@@ -98,6 +104,7 @@ e2e_start_command() {
     shift 2
     command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
     e2e_tmux kill-server 2>/dev/null
+    E2E_RUN=$((E2E_RUN + 1))
     rm -f "$E2E_DIR/pid" "$E2E_DIR/status" "$E2E_DIR/tty"
     cat >"$E2E_DIR/run.sh" <<'EOF'
 dir=$1
