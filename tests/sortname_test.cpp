@@ -31,11 +31,20 @@ protected:
         return order_of_open(names);
     }
     std::vector<int> order_of_open(const std::vector<std::string>& names) {
+        return order_of_records(static_cast<int>(names.size()));
+    }
+    std::vector<int> order_of_records(int n) {
         sortname index;
-        for (int r = 0; r < static_cast<int>(names.size()); ++r) index.add(r);
+        for (int r = 0; r < n; ++r) index.add(r);
         std::vector<int> out;
-        for (int p = 0; p < static_cast<int>(names.size()); ++p) out.push_back(index.get(p));
+        for (int p = 0; p < n; ++p) out.push_back(index.get(p));
         return out;
+    }
+    // Replaces the open person file's bytes and opens it again.
+    void rewrite(const std::vector<unsigned char>& bytes) {
+        studptr.close();
+        dir.write(studfile, bytes);
+        ASSERT_TRUE(studptr.open(studfile));
     }
 };
 
@@ -79,13 +88,8 @@ TEST_F(SortnameTest, ComparisonStopsAtTheBytesRead) {
         std::memset(bytes.data() + at + 7, 'Q', 31);
         bytes[at + 7 + 31] = static_cast<unsigned char>('3' - r);
     }
-    studptr.close();
-    dir.write(studfile, bytes);
-    ASSERT_TRUE(studptr.open(studfile));
-    sortname index;
-    for (int r = 0; r < 3; ++r) index.add(r);
-    EXPECT_EQ((std::vector<int>{index.get(0), index.get(1), index.get(2)}),
-              (std::vector<int>{0, 2, 1}));
+    rewrite(bytes);
+    EXPECT_EQ(order_of_records(3), (std::vector<int>{0, 2, 1}));
 }
 
 // Many names with repeats: the result is in name order and holds every
@@ -125,13 +129,8 @@ TEST_F(SortnameTest, NamesCutShortByTheFileEndReadAsZeros) {
     persons({"ZED", "BOB"});
     auto bytes = dir.read(studfile);
     bytes.resize(static_cast<std::size_t>(rec::person_offset(1) + 7 + 2));
-    studptr.close();
-    dir.write(studfile, bytes);
-    ASSERT_TRUE(studptr.open(studfile));
-    sortname index;
-    for (int r = 0; r < 3; ++r) index.add(r);
-    EXPECT_EQ((std::vector<int>{index.get(0), index.get(1), index.get(2)}),
-              (std::vector<int>{2, 1, 0}));
+    rewrite(bytes);
+    EXPECT_EQ(order_of_records(3), (std::vector<int>{2, 1, 0}));
 }
 
 TEST_F(SortnameTest, EntriesNotYetFilledHoldZero) {
