@@ -14,12 +14,7 @@ class Registration : public test::ConsoleTest {
 protected:
     // Something in every cell, so that restoring shows.
     void fill() {
-        for (int r = 1; r <= 25; ++r)
-            for (int c = 1; c <= 80; ++c) {
-                con::textattr((r * 5 + c) & 0x7f);
-                con::gotoxy(c, r);
-                con::putch('A' + (r + c) % 26);
-            }
+        fill_screen();
         con::window(10, 4, 50, 20);
         con::textattr(30);
         con::gotoxy(3, 2);

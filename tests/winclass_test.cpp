@@ -10,15 +10,6 @@ namespace {
 
 class Window : public test::ConsoleTest {
 protected:
-    // A screen with something in every cell, so that restoring shows.
-    void fill() {
-        for (int r = 1; r <= 25; ++r)
-            for (int c = 1; c <= 80; ++c) {
-                con::textattr((r * 7 + c) & 0x7f);
-                con::gotoxy(c, r);
-                con::putch('a' + (r + c) % 26);
-            }
-    }
     struct State {
         std::vector<con::Cell> cells;
         con::text_info ti;
@@ -86,7 +77,7 @@ TEST_F(Window, TitlePlacementAndBorderColours) {
 }
 
 TEST_F(Window, CloseRestoresEverythingNestedTwice) {
-    fill();
+    fill_screen();
     con::window(3, 3, 60, 20);
     con::textattr(0x2a);
     con::gotoxy(7, 9);
@@ -147,7 +138,7 @@ TEST_F(Window, LineAndPrint) {
 }
 
 TEST_F(Window, ErrorBox) {
-    fill();
+    fill_screen();
     const State before = state();
     bool checked = false;
     keys.on_read = [&] {

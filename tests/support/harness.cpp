@@ -70,6 +70,15 @@ std::vector<con::Cell> ConsoleTest::snapshot() const {
     return cells;
 }
 
+void ConsoleTest::fill_screen() {
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= con::kCols; ++c) {
+            con::textattr((r * 7 + c) & 0x7f);
+            con::gotoxy(c, r);
+            con::putch('a' + (r + c) % 26);
+        }
+}
+
 void ConsoleTest::make_files(const std::vector<recwriter::Person>& persons,
                              const std::vector<std::string>& directories, const std::string& year) {
     recwriter::PersonFileOptions options;

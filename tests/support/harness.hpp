@@ -57,6 +57,9 @@ protected:
     unsigned char ch(int col, int row) const { return screen.cell(col, row).ch; }
     // Every cell of the 80 x 25 screen, to compare a screen before and after.
     std::vector<con::Cell> snapshot() const;
+    // Puts a different character and attribute in every cell of the 80 x 25
+    // screen, so that a screen restored wrongly shows.
+    void fill_screen();
     // Writes mas<year>.rec and sub<year>.rec into the temporary folder and
     // sets the file names as start-up does, with YEAR and totalstud as the
     // header check leaves them.
