@@ -50,17 +50,6 @@ bool choose_directory(char* cls) {
     }
 }
 
-// Every slice of every person against cls; the matches go into clsstud.
-std::int32_t search(const char* cls, int* refno, sortname& clsstud) {
-    std::int32_t sumall = 0;
-    for (int i = 0; i < kSlices; ++i) {
-        const int sum = srchWord(static_cast<long>(kSliceLen) * i, cls, kSliceLen, refno);
-        sumall += sum;
-        for (int k = 0; k < sum; ++k) clsstud.add(refno[k]);
-    }
-    return sumall;
-}
-
 // An entry row (curstud a record number) or a filler row (kFiller) with its
 // separator row. The number goes last so that one too wide for its columns
 // keeps all its digits.
@@ -72,8 +61,9 @@ void numbered_row(int ver, std::int32_t c, int curstud) {
     linecol(ver + 1);
 }
 
-// The 80 x 50 report of the sumall entries of clsstud, page by page.
-void report(const char* cls, const sortname& clsstud, std::int32_t sumall) {
+// The 80 x 50 report of the entries, page by page.
+void report(const char* cls, const std::vector<int>& entries) {
+    const auto sumall = static_cast<std::int32_t>(entries.size());
     con::textmode(con::C4350);
     // The separator row under row 49 fills the screen's last cell.
     con::set_scroll(false);
@@ -84,7 +74,7 @@ void report(const char* cls, const sortname& clsstud, std::int32_t sumall) {
     std::int32_t c = 0;
     int ver = 5;
     for (; c < sumall; ++c, ver += 2) {
-        numbered_row(ver, c, clsstud.get(c));
+        numbered_row(ver, c, entries[static_cast<std::size_t>(c)]);
         if (ver > kLastEntryRow) {
             con::getch();
             ver = 3;
@@ -105,9 +95,7 @@ void report(const char* cls, const sortname& clsstud, std::int32_t sumall) {
 }  // namespace
 
 void clsrep() {
-    sortname clsstud;
     if (clsopen("r") == 1) return;
-    std::vector<int> refno(static_cast<std::size_t>(totalstud > 0 ? totalstud : 0));
     char cls[41] = {};
     WinClass selcls(19, 13, 44, 3, 112, 6, " Press Page Down Key ");
     selcls.open();
@@ -122,13 +110,27 @@ void clsrep() {
         return;
     }
     con::present();
-    const std::int32_t sumall = search(cls, refno.data(), clsstud);
-    if (sumall == 0)
+    const std::vector<int> entries = listing_entries(cls);
+    if (entries.empty())
         error("No Such Directory!");
     else
-        report(cls, clsstud, sumall);
+        report(cls, entries);
     studptr.close();
     selcls.close();
+}
+
+std::vector<int> listing_entries(const char* cls) {
+    std::vector<int> refno(static_cast<std::size_t>(totalstud > 0 ? totalstud : 0));
+    sortname clsstud;
+    std::int32_t sumall = 0;
+    for (int i = 0; i < kSlices; ++i) {
+        const int sum = srchWord(static_cast<long>(kSliceLen) * i, cls, kSliceLen, refno.data());
+        sumall += sum;
+        for (int k = 0; k < sum; ++k) clsstud.add(refno[k]);
+    }
+    std::vector<int> entries(static_cast<std::size_t>(sumall));
+    for (std::int32_t c = 0; c < sumall; ++c) entries[static_cast<std::size_t>(c)] = clsstud.get(c);
+    return entries;
 }
 
 int srchWord(long offset, const char* word1, char wlen, int* refno) {

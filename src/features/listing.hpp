@@ -3,11 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Room num2char needs: the ten digits of any 32-bit number and a NUL.
 constexpr int kNumCharRoom = 11;
 
 void clsrep();
+// Every entry of the listing of directory cls, in the report's order: the
+// matches of all seven slices in person-name order, a person once for each
+// slice that holds cls. Record numbers; the person file is open.
+std::vector<int> listing_entries(const char* cls);
 // Record numbers of the persons whose slice of wlen bytes at offset equals
 // word1 ignoring case, ascending, into refno (room for totalstud); their count.
 int srchWord(long offset, const char* word1, char wlen, int* refno);
