@@ -197,6 +197,64 @@ TEST_F(Keyin, IgnoredKeys) {
     for (const auto& c : cases) run(c);
 }
 
+// Where the keyboard types code page 437's letters (a UTF-8 locale), the
+// codes 128-254 edit like any printable character; 255 stays ignored.
+TEST_F(Keyin, CodePage437LettersWhereTheKeyboardTypesThem) {
+    keys.cp437_letters = true;
+    const Case cases[] = {
+        {"insert at the end",
+         8,
+         "Hern",
+         kInsert,
+         {0xA0, 'n', 'd', Enter},
+         "Hern\xA0nd",
+         "Hern\xA0nd ",
+         12,
+         0},
+        {"overwrite",
+         -6,
+         "abc",
+         kOverwrite,
+         {0x82, Enter},
+         "\x82"
+         "bc",
+         "\x82"
+         "bc   ",
+         6,
+         0},
+        {"insert into a full field",
+         -4,
+         "abcd",
+         kInsert,
+         {0x94, Enter},
+         "\x94"
+         "abc",
+         "\x94"
+         "abc",
+         6,
+         0},
+        {"the last cell of a full field",
+         4,
+         "abc",
+         kInsert,
+         {0xFE, 0x87, Enter},
+         "abc\x87",
+         "abc\x87",
+         8,
+         0},
+        {"255 and controls",
+         6,
+         "98",
+         kInsert,
+         {255, 127, 31, 0xE9, Enter},
+         "98\xE9",
+         "98\xE9   ",
+         8,
+         0},
+    };
+    for (const auto& c : cases) run(c);
+}
+
 TEST_F(Keyin, InsertKeyChangesTheCursorAtOnceAndTheModeCarriesOver) {
     char b[8] = "abc";
     Insert = 2;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "screen/console/colour_map.hpp"
 #include "screen/console/cp437.hpp"
@@ -139,13 +140,52 @@ TEST(TerminalKeys, TypedCharacters) {
         {U'\u00e9', 130},
         {U'\u2591', 176},
         {U'\u00a0', 255},
-        {U'\u263a', 1},
+        {U'\u263a', 0},  // the glyph of 1: no control code is typed
+        {U'\u266a', 0},  // nor Enter (13)
+        {U'\u2190', 0},  // nor Escape (27)
         {U'\u20ac', 0},
         {0x80, 0},
         {U'\U0001F600', 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(con::key_from_char(c.c), c.key) << "U+" << std::hex << static_cast<int>(c.c);
+}
+
+// What the terminal library reads (bytes, and function keys above 255)
+// against the keys it must give, in a UTF-8 locale and outside one.
+TEST(TerminalKeys, DecoderTable) {
+    using namespace con::curses_key;
+    const int up = key::extended(key::scan::Up);
+    struct Case {
+        const char* what;
+        bool utf8;
+        std::vector<int> input;
+        std::vector<int> keys;
+    } cases[] = {
+        {"ASCII", true, {'G', 'u', ' ', '~'}, {'G', 'u', ' ', '~'}},
+        {"controls", true, {'\r', '\n', 8, 127, 9, 27, 0}, {13, 13, 8, 8, 9, 27}},
+        {"an accented letter", true, {0xC3, 0xA1, 0xC3, 0xA9}, {160, 130}},
+        {"a three-byte character", true, {0xE2, 0x96, 0x91}, {176}},
+        {"no-break space", true, {0xC2, 0xA0}, {255}},
+        {"a character code page 437 lacks", true, {0xE2, 0x82, 0xAC, '4'}, {'4'}},
+        {"a four-byte character", true, {0xF0, 0x9F, 0x98, 0x80, '4'}, {'4'}},
+        {"a glyph of a control code", true, {0xE2, 0x99, 0xAA, '4'}, {'4'}},
+        {"0xFF", true, {0xFF, '4'}, {'4'}},
+        {"a lone continuation byte", true, {0x80, '4'}, {'4'}},
+        {"a lead byte cut short", true, {0xC3, '4', 13}, {'4', 13}},
+        {"a three-byte lead cut short", true, {0xE2, 0x96, '4'}, {'4'}},
+        {"a lead byte cut short by a lead", true, {0xC3, 0xC3, 0xA9}, {130}},
+        {"a lead byte cut short by Escape", true, {0xC3, 27}, {27}},
+        {"a lead byte cut short by a function key", true, {0xC3, Up, 'a'}, {up, 'a'}},
+        {"overlong forms", true, {0xC0, 0xAF, 0xE0, 0x80, 0x80, 'x'}, {'x'}},
+        {"a surrogate", true, {0xED, 0xA0, 0x80, 'y'}, {'y'}},
+        {"past U+10FFFF", true, {0xF4, 0x90, 0x80, 0x80, 'z'}, {'z'}},
+        {"function keys", true, {Up, F0 + 1, 0632}, {up, key::extended(key::scan::F1)}},
+        {"UTF-8 bytes outside a UTF-8 locale", false, {0xC3, 0xA9, '4'}, {'4'}},
+        {"bytes above 127 outside a UTF-8 locale", false, {0xFF, 0x82, 0x80, 'a'}, {'a'}},
+        {"keys outside a UTF-8 locale", false, {'\r', 27, Up}, {13, 27, up}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(con::decode_keys(c.input, c.utf8), c.keys) << c.what;
 }
 
 TEST(TerminalKeys, CommonSequencesAreEscapeSequencesOfKeysWeRead) {

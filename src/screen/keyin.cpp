@@ -128,7 +128,7 @@ struct EditField {
                 backspace();
                 break;
             default:
-                if (code >= 32 && code <= 126) type(static_cast<char>(code));
+                if (con::typed_character(code)) type(static_cast<char>(code));
                 break;
         }
         return -1;

@@ -32,6 +32,10 @@ public:
     int read_key() override;
     void bell() override { ++bells; }
     void finish(const con::Screen&) override { finished = true; }
+    bool types_cp437_letters() const override { return cp437_letters; }
+
+    // A keyboard that types code page 437's letters, as in a UTF-8 locale.
+    bool cp437_letters = false;
 
     // Called before each key is read, while the screen waits for it.
     std::function<void()> on_read;

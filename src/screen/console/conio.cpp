@@ -101,6 +101,11 @@ int getch() {
     return k & 0xff;
 }
 
+bool typed_character(int code) {
+    if (code >= 32 && code <= 126) return true;
+    return code >= 128 && code <= 254 && g_backend->types_cp437_letters();
+}
+
 void present() {
     g_backend->show(*g_screen);
 }

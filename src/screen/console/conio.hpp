@@ -38,6 +38,9 @@ void set_scroll(bool on);
 
 // One key code, blocking; the display is brought up to date first.
 int getch();
+// Whether a key code types itself into a field: printable ASCII, and the
+// code page 437 letters 128-254 where the keyboard types them.
+bool typed_character(int code);
 // Shows what the cells hold now, before work that may take a while.
 void present();
 // Upper-cases a-z only.

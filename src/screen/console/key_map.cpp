@@ -76,7 +76,56 @@ int key_from_char(char32_t c) {
     }
     if (c < 128) return static_cast<int>(c);
     const int byte = cp437_from_unicode(c);
-    return byte > 0 ? byte : 0;
+    return byte >= 128 ? byte : 0;
+}
+
+int KeyDecoder::feed(int code) {
+    if (code > 0xFF) {
+        missing_ = 0;
+        return key_from_function(code);
+    }
+    const auto byte = static_cast<unsigned char>(code);
+    if (missing_ == 0) return start(byte);
+    if (byte < low_ || byte > high_) {
+        missing_ = 0;  // cut short: the partial character goes, this byte counts anew
+        return start(byte);
+    }
+    partial_ = (partial_ << 6) | (byte & 0x3F);
+    low_ = 0x80;
+    high_ = 0xBF;
+    return --missing_ == 0 ? key_from_char(partial_) : 0;
+}
+
+// The ranges after a lead byte leave out overlong forms, surrogates and
+// characters past U+10FFFF, as UTF-8 does.
+int KeyDecoder::start(unsigned char byte) {
+    if (byte < 0x80) return key_from_char(byte);
+    if (!utf8_ || byte < 0xC2 || byte > 0xF4) return 0;
+    low_ = 0x80;
+    high_ = 0xBF;
+    if (byte < 0xE0) {
+        missing_ = 1;
+        partial_ = byte & 0x1F;
+    } else if (byte < 0xF0) {
+        missing_ = 2;
+        partial_ = byte & 0x0F;
+        if (byte == 0xE0) low_ = 0xA0;
+        if (byte == 0xED) high_ = 0x9F;
+    } else {
+        missing_ = 3;
+        partial_ = byte & 0x07;
+        if (byte == 0xF0) low_ = 0x90;
+        if (byte == 0xF4) high_ = 0x8F;
+    }
+    return 0;
+}
+
+std::vector<int> decode_keys(std::span<const int> codes, bool utf8) {
+    KeyDecoder decoder(utf8);
+    std::vector<int> keys;
+    for (int code : codes)
+        if (const int k = decoder.feed(code)) keys.push_back(k);
+    return keys;
 }
 
 }  // namespace con

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 namespace con {
 
@@ -43,7 +44,33 @@ std::span<const KeySequence> common_key_sequences();
 // The key code for a function key, or 0 for one the system does not use.
 int key_from_function(int code);
 // The key code for a typed character, or 0 for one that has no key code:
-// a NUL, or a character that code page 437 cannot show.
+// a NUL, a character that code page 437 cannot show, or one whose code page
+// 437 byte is a control code (the glyphs of 1-31 and 127 type nothing).
 int key_from_char(char32_t c);
+
+// Turns what the terminal library reads, one code at a time, into key codes:
+// a byte 0-255, or a function key's code (above 255). In a UTF-8 locale the
+// bytes of one character make one key; elsewhere a byte above 127 is no key.
+// A byte that starts no character, or a character cut short by a byte that
+// cannot continue it, is dropped by itself: the code after it is read as if
+// it had never come, so a stray byte never holds back the keys after it.
+class KeyDecoder {
+public:
+    explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
+    // The key code the input completes, or 0 while a character is incomplete
+    // or for input that is no key.
+    int feed(int code);
+
+private:
+    int start(unsigned char byte);
+
+    bool utf8_;
+    char32_t partial_ = 0;                    // the character read so far
+    int missing_ = 0;                         // continuation bytes it still needs
+    unsigned char low_ = 0x80, high_ = 0xBF;  // the range of the next one
+};
+
+// The key codes a run of input gives, keys that are none left out.
+std::vector<int> decode_keys(std::span<const int> codes, bool utf8);
 
 }  // namespace con

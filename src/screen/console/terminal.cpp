@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "placement.hpp"
 #include "screen.hpp"
 #include "terminal_caps.hpp"
+#include "terminal_output.hpp"
 #include "terminal_signals.hpp"
 
 static_assert(con::curses_key::Down == KEY_DOWN && con::curses_key::Up == KEY_UP &&
@@ -49,12 +51,8 @@ bool utf8_locale() {
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-// Sequences of our own go through standard output, as the library's putp
-// does; each follows a refresh, which has flushed the library's own buffer.
-void emit(const std::string& s) {
-    std::fwrite(s.data(), 1, s.size(), stdout);
-    std::fflush(stdout);
-}
+// The status when the terminal is gone, as if the hang-up had ended us.
+constexpr int kInputEndedStatus = 128 + SIGHUP;
 
 }  // namespace
 
@@ -66,25 +64,35 @@ struct TerminalBackend::State {
     };
 
     SCREEN* term = nullptr;
+    UpdateWriter out{STDOUT_FILENO};
     bool running = false;
     bool utf8 = false;
+    KeyDecoder decoder{false};
     ColourDepth depth = ColourDepth::None;
     int pairs = 0;
     bool cursor_styles = false;  // the terminal has Ss
     int cursor_style = 0;        // the style last set, 0 for the terminal's own
+    bool style_changed = false;  // we ever set a style: exits give the terminal's own back
+    bool on_alternate = true;    // the program's screen is the terminal's alternate one
+    termios shell_modes{}, program_modes{};
     std::array<wchar_t, 256> glyphs{};
     const Screen* last = nullptr;
     Geometry drawn;
+    // The cells the library holds, so that only changed ones are handed to it.
+    std::array<Cell, kCols * kMaxRows> shown{};
 
     void init_colours();
     void init_glyphs();
+    void arm_give_back();
     void put(int row, int col, const Cell& cell);
     void notice(const Screen& screen);
     void place_cursor(const Screen& screen, int shown_cols, int shown_rows);
     void set_cursor_style(const Screen& screen);
+    void draw_cells(const Screen& screen);
     void draw(const Screen& screen);
     void redraw_all();
     void resume();
+    void check_size();
 };
 
 void TerminalBackend::State::init_colours() {
@@ -102,6 +110,11 @@ void TerminalBackend::State::init_glyphs() {
         // A glyph the locale cannot show in one column would shift the row.
         glyphs[b] = wcwidth(glyph) == 1 ? glyph : L'?';
     }
+}
+
+// What a signal or the process exit writes to give the terminal back.
+void TerminalBackend::State::arm_give_back() {
+    terminal_signals::set_give_back(terminal_caps::give_back(on_alternate, LINES, style_changed));
 }
 
 void TerminalBackend::State::put(int row, int col, const Cell& cell) {
@@ -146,42 +159,86 @@ void TerminalBackend::State::place_cursor(const Screen& screen, int shown_cols, 
 void TerminalBackend::State::set_cursor_style(const Screen& screen) {
     const int style = screen.cursor_shape() == SOLIDCURSOR ? kBlockStyle : kUnderlineStyle;
     if (!cursor_styles || screen.cursor_shape() == NOCURSOR || style == cursor_style) return;
-    emit(terminal_caps::sequence("Ss", style));
+    out.add(terminal_caps::sequence("Ss", style));
     cursor_style = style;
+    if (!style_changed) {
+        style_changed = true;
+        arm_give_back();
+    }
 }
 
-void TerminalBackend::State::draw(const Screen& screen) {
+// Hands the library the cells that changed since it last drew, and has it
+// bring the terminal up to date.
+void TerminalBackend::State::draw_cells(const Screen& screen) {
     last = &screen;
     const Geometry now{LINES, COLS, screen.rows(), fits(screen, COLS, LINES)};
-    if (!(now == drawn)) {
+    const bool all = !(now == drawn);
+    if (all) {
         werase(stdscr);
         drawn = now;
     }
     const int shown_rows = std::min(screen.rows(), now.fit ? now.lines : now.lines - 1);
     const int shown_cols = std::min(kCols, now.cols);
     for (int row = 0; row < shown_rows; ++row)
-        for (int col = 0; col < shown_cols; ++col) put(row, col, screen.cell(col + 1, row + 1));
+        for (int col = 0; col < shown_cols; ++col) {
+            const Cell& cell = screen.cell(col + 1, row + 1);
+            Cell& held = shown[static_cast<std::size_t>(row * kCols + col)];
+            if (!all && cell == held) continue;
+            put(row, col, cell);
+            held = cell;
+        }
     if (!now.fit) notice(screen);
     place_cursor(screen, shown_cols, shown_rows);
     wrefresh(stdscr);
     set_cursor_style(screen);
 }
 
+void TerminalBackend::State::draw(const Screen& screen) {
+    out.begin();
+    draw_cells(screen);
+    // Stopped while drawing: the terminal is the shell's until the resume.
+    out.end(!terminal_signals::resume_pending());
+    check_size();
+}
+
+// While the library writes to the memory file it cannot ask the terminal's
+// size; should it have taken a resize then, it takes the size again.
+void TerminalBackend::State::check_size() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return;
+    if (size.ws_row != LINES || size.ws_col != COLS) resizeterm(size.ws_row, size.ws_col);
+}
+
 // After a resize the terminal's picture may be anything: paint every cell.
 void TerminalBackend::State::redraw_all() {
-    terminal_signals::set_give_back(terminal_caps::give_back(true, LINES));
+    arm_give_back();
     clearok(curscr, TRUE);
     drawn = Geometry{};
     if (last) draw(*last);
 }
 
 // The program was stopped and continued: the signal handler gave the
-// terminal back to the shell, so let the library leave and come back, which
-// restores the program's tty modes and screen.
+// terminal back to the shell as a normal exit does. Come back without the
+// library's endwin and its return, which would erase the shell's last line
+// and reset the terminal's palette: our tty modes, the program's screen
+// (which keeps the shell's cursor for the next exit), the cursor keys, and
+// the library's idea of the attributes and the cursor made true again.
 void TerminalBackend::State::resume() {
-    endwin();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &program_modes);
+    out.begin();
+    out.add(terminal_caps::sequence("smcup") + terminal_caps::sequence("smkx"));
+    vid_attr(A_BOLD, 0, nullptr);
+    vid_attr(A_NORMAL, 0, nullptr);
+    curs_set(1);
     cursor_style = 0;
-    redraw_all();
+    on_alternate = true;
+    arm_give_back();
+    clearok(curscr, TRUE);
+    drawn = Geometry{};
+    if (last) draw_cells(*last);
+    out.end(!terminal_signals::resume_pending());
+    check_size();
 }
 
 TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {}
@@ -200,15 +257,17 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string& why) {
     }
     const char* type = std::getenv("TERM");
     if (!terminal_caps::usable_type(type, why)) return nullptr;
-    termios shell_modes;
-    tcgetattr(STDIN_FILENO, &shell_modes);
     std::setlocale(LC_CTYPE, "");
     // Ours first, so the library installs no handlers of its own.
     terminal_signals::install();
 
     std::unique_ptr<TerminalBackend> backend(new TerminalBackend());
     State& st = *backend->state_;
-    st.term = newterm(type, stdout, stdin);
+    tcgetattr(STDIN_FILENO, &st.shell_modes);
+    // The library writes to a descriptor of the terminal's own, which each
+    // update points at a memory file; standard output stays the terminal.
+    FILE* library_out = fdopen(st.out.descriptor(), "w");
+    st.term = library_out ? newterm(type, library_out, stdin) : nullptr;
     if (!st.term) {
         why = std::string("cannot start the terminal of type '") + type + "'";
         return nullptr;
@@ -226,7 +285,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string& why) {
     st.cursor_styles = !terminal_caps::sequence("Ss", kBlockStyle).empty();
     st.init_colours();
     st.init_glyphs();
-    terminal_signals::arm(terminal_caps::give_back(true, LINES), shell_modes);
+    st.decoder = KeyDecoder(st.utf8);
+    tcgetattr(STDIN_FILENO, &st.program_modes);
+    terminal_signals::arm(terminal_caps::give_back(true, LINES, false), st.shell_modes);
     return backend;
 }
 
@@ -236,28 +297,32 @@ void TerminalBackend::show(const Screen& screen) {
 }
 
 int TerminalBackend::read_key() {
+    State& st = *state_;
     // A read cut short by a signal leaves one more error queued in the
     // library; only a second error in a row means the terminal is gone.
+    // Then the program ends here, whatever signals are blocked: raising a
+    // hang-up that is blocked would leave this loop spinning.
     int errors = 0;
     for (;;) {
-        if (terminal_signals::take_resumed()) state_->resume();
-        wint_t c = 0;
+        if (terminal_signals::take_resumed()) st.resume();
         errno = 0;
-        const int got = wget_wch(stdscr, &c);
+        const int got = wgetch(stdscr);
         if (got == ERR) {
             errors = errno == EINTR ? 0 : errors + 1;
-            if (errors >= 2) std::raise(SIGHUP);
+            if (errors >= 2) std::exit(kInputEndedStatus);
             continue;
         }
         errors = 0;
-        if (got == KEY_CODE_YES && c == KEY_RESIZE) {
-            state_->redraw_all();
+        if (got == KEY_RESIZE) {
+            st.redraw_all();
             continue;
         }
-        const int k = got == KEY_CODE_YES ? key_from_function(static_cast<int>(c))
-                                          : key_from_char(static_cast<char32_t>(c));
-        if (k) return k;
+        if (const int k = st.decoder.feed(got)) return k;
     }
+}
+
+bool TerminalBackend::types_cp437_letters() const {
+    return state_->utf8;
 }
 
 void TerminalBackend::bell() {
@@ -270,16 +335,23 @@ void TerminalBackend::finish(const Screen& screen) {
     if (terminal_signals::take_resumed()) st.resume();
     // The closing screen stays after the program: draw it on the shell's own
     // screen, then give the terminal back without endwin, which would switch
-    // screens once more and move the cursor to the last row.
-    emit(terminal_caps::sequence("rmcup"));
-    terminal_signals::set_give_back(terminal_caps::give_back(false, LINES));
+    // screens once more and move the cursor to the last row. From the
+    // cursor's row down the rows are cleared in the terminal's own colours,
+    // for the shell to go on in them on a light background as on a dark one.
+    st.out.begin();
+    st.out.add(terminal_caps::sequence("rmcup"));
+    st.on_alternate = false;
+    st.arm_give_back();
     clearok(curscr, TRUE);
     st.drawn = State::Geometry{};
-    st.draw(screen);
+    st.draw_cells(screen);
     const int row = std::min(screen.cursor_row(), LINES) - 1;
     const int col = std::min(screen.cursor_col(), COLS) - 1;
-    reset_shell_mode();
-    emit(terminal_caps::shell_state() + terminal_caps::sequence("cup", row, col));
+    st.out.add(terminal_caps::shell_state(st.style_changed) +
+               terminal_caps::sequence("cup", row, 0) + terminal_caps::sequence("ed") +
+               terminal_caps::sequence("cup", row, col));
+    st.out.end(true);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &st.shell_modes);
     terminal_signals::disarm();
     delscreen(st.term);
     st.running = false;

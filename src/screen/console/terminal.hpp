@@ -21,6 +21,7 @@ public:
     void show(const Screen& screen) override;
     int read_key() override;
     void bell() override;
+    bool types_cp437_letters() const override;
     void finish(const Screen& screen) override;
 
 private:

@@ -16,12 +16,13 @@ std::string sequence(const char* cap);
 std::string sequence(const char* cap, int param);
 std::string sequence(const char* cap, int param1, int param2);
 
-// Attributes, cursor keys and cursor as a shell expects them.
-std::string shell_state();
+// Attributes, cursor keys and cursor as a shell expects them; the cursor's
+// style is set back to the terminal's own only where it was changed.
+std::string shell_state(bool cursor_style_changed);
 // What a signal handler writes to hand the terminal back: cancel an escape
 // sequence cut off mid-way, the shell's state, then the shell's screen when
 // the program is on the alternate one, or else the last row of a terminal
 // `height` rows high for the shell to go on from.
-std::string give_back(bool on_alternate_screen, int height);
+std::string give_back(bool on_alternate_screen, int height, bool cursor_style_changed);
 
 }  // namespace con::terminal_caps

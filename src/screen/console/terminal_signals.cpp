@@ -102,6 +102,10 @@ void disarm() {
     g_armed = 0;
 }
 
+bool resume_pending() {
+    return g_resumed != 0;
+}
+
 bool take_resumed() {
     if (!g_resumed) return false;
     g_resumed = 0;

@@ -20,6 +20,8 @@ void arm(const std::string& give_back, const termios& shell_modes);
 void set_give_back(const std::string& give_back);
 // The terminal is given back by the normal path; the handlers only end or stop.
 void disarm();
+// Whether the program was stopped and continued since take_resumed last said so.
+bool resume_pending();
 // True once after the program was stopped and continued while armed: the
 // terminal is then in the shell's state and needs the program's state back.
 bool take_resumed();
