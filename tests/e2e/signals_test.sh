@@ -50,3 +50,28 @@ e2e_keys 4 Y
 e2e_wait_exit 0
 e2e_expect_text 1 18 "exit=0"
 e2e_expect_terminal_restored
+
+# Ctrl-Z, fg, then terminate: the shell's screen as it was, a line printed
+# before the start still on it, the prompt below the shell's last line.
+e2e_start_command 80 25 sh -c 'echo "a line before eqls"; exec "$0" 98' "$EQLS"
+title_shown
+e2e_keys C-z
+e2e_expect_text 1 2 "[stopped]"
+e2e_keys Enter
+title_shown
+e2e_signal TERM
+e2e_wait_exit 143
+e2e_expect_text 1 1 "a line before eqls"
+e2e_expect_text 1 2 "[stopped]"
+e2e_expect_text 1 3 "Terminated"  # the shell's word on its job
+e2e_expect_text 1 4 "exit=143"
+e2e_expect_terminal_restored
+
+# The terminal goes away while the hang-up signal is blocked: eqls still
+# ends, through its own exit, instead of reading on.
+e2e_start_command 80 25 perl -MPOSIX -e \
+    'sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGHUP)); exec @ARGV' "$EQLS" 98
+title_shown
+pid=$(e2e_pid)
+e2e_tmux kill-server
+e2e_until "eqls outlived its terminal with the hang-up blocked" ended "$pid"

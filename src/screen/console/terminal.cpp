@@ -88,7 +88,7 @@ struct TerminalBackend::State {
     void notice(const Screen& screen);
     void place_cursor(const Screen& screen, int shown_cols, int shown_rows);
     void set_cursor_style(const Screen& screen);
-    void draw_cells(const Screen& screen);
+    void draw_cells(const Screen& screen, bool styled = true);
     void draw(const Screen& screen);
     void redraw_all();
     void resume();
@@ -169,7 +169,7 @@ void TerminalBackend::State::set_cursor_style(const Screen& screen) {
 
 // Hands the library the cells that changed since it last drew, and has it
 // bring the terminal up to date.
-void TerminalBackend::State::draw_cells(const Screen& screen) {
+void TerminalBackend::State::draw_cells(const Screen& screen, bool styled) {
     last = &screen;
     const Geometry now{LINES, COLS, screen.rows(), fits(screen, COLS, LINES)};
     const bool all = !(now == drawn);
@@ -190,7 +190,7 @@ void TerminalBackend::State::draw_cells(const Screen& screen) {
     if (!now.fit) notice(screen);
     place_cursor(screen, shown_cols, shown_rows);
     wrefresh(stdscr);
-    set_cursor_style(screen);
+    if (styled) set_cursor_style(screen);
 }
 
 void TerminalBackend::State::draw(const Screen& screen) {
@@ -338,13 +338,14 @@ void TerminalBackend::finish(const Screen& screen) {
     // screens once more and move the cursor to the last row. From the
     // cursor's row down the rows are cleared in the terminal's own colours,
     // for the shell to go on in them on a light background as on a dark one.
+    // The cursor left to the shell has the terminal's own style.
     st.out.begin();
     st.out.add(terminal_caps::sequence("rmcup"));
     st.on_alternate = false;
     st.arm_give_back();
     clearok(curscr, TRUE);
     st.drawn = State::Geometry{};
-    st.draw_cells(screen);
+    st.draw_cells(screen, false);
     const int row = std::min(screen.cursor_row(), LINES) - 1;
     const int col = std::min(screen.cursor_col(), COLS) - 1;
     st.out.add(terminal_caps::shell_state(st.style_changed) +
