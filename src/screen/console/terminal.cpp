@@ -202,9 +202,11 @@ void TerminalBackend::State::draw(const Screen& screen) {
 }
 
 // While the library writes to the memory file it cannot ask the terminal's
-// size; should it have taken a resize then, it takes the size again.
+// size: a resize it took then has the wrong size, so it takes the size again
+// from the terminal. A size from LINES or COLUMNS is the library's to keep.
 void TerminalBackend::State::check_size() {
     winsize size{};
+    if (std::getenv("LINES") || std::getenv("COLUMNS")) return;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
         return;
     if (size.ws_row != LINES || size.ws_col != COLS) resizeterm(size.ws_row, size.ws_col);
