@@ -25,11 +25,13 @@ struct BuildRequest {
     std::optional<std::string> directories;
     std::string year;
     std::string out_dir = ".";
+    bool wait = true;  // for another build into out_dir to end, or refuse
 };
 
-// Writes out_dir/mas<YY>.rec and out_dir/sub<YY>.rec, both or neither: each
-// goes to a temporary file first, and only when both are written are they
-// renamed into place. Refusals and failures go to err. The exit status.
+// Writes out_dir/mas<YY>.rec and out_dir/sub<YY>.rec together, holding the
+// folder's lock for the whole run (see replacement.hpp): the folder keeps the
+// old pair or gets the new one whole. Refusals and failures go to err. The
+// exit status.
 int run_build(const BuildRequest& request, std::FILE* err);
 
 }  // namespace rectool

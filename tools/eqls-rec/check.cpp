@@ -7,7 +7,9 @@
 
 #include "cp437_text.hpp"
 #include "data/layout.hpp"
+#include "folder_lock.hpp"
 #include "record_reading.hpp"
+#include "replacement.hpp"
 
 namespace rectool {
 namespace {
@@ -147,6 +149,15 @@ void check_directories(const Source& file, const std::unordered_set<std::string>
     }
 }
 
+// A file longer than its format allows was read only as far as the format
+// goes.
+void report_ignored(const Source& file, const char* kind, Problems& problems) {
+    if (file.ignored)
+        problems.add(file.path, "larger than " + std::string(kind) + " can be; the " +
+                                    std::to_string(file.ignored) + " bytes past its first " +
+                                    std::to_string(file.text.size()) + " were not read");
+}
+
 // Whether the person file's records can be searched at all.
 bool persons_usable(const Source& persons) {
     return person_extent(persons.text).has_header && file_kind(persons.text) == FileKind::Persons;
@@ -162,22 +173,29 @@ std::vector<std::string> check_files(const Source& persons, const Source& direct
     return lines;
 }
 
-int run_check(const std::string& dir, const std::string& year, std::FILE* out) {
+int run_check(const std::string& dir, const std::string& year, std::FILE* out, std::FILE* err) {
+    FolderLock lock;
+    lock_for_reading(dir, lock, err);
     std::vector<std::string> lines;
     Problems problems(lines);
     Source persons, directories;
     std::string why;
     std::unordered_set<std::string> slices;
-    const bool have_persons = read_source(dir + "/mas" + year + ".rec", persons, why);
-    if (have_persons)
+    const bool have_persons =
+        read_source(dir + "/mas" + year + ".rec", persons, why, kPersonFileLimit);
+    if (have_persons) {
+        report_ignored(persons, "a person file", problems);
         slices = check_persons(persons, problems);
-    else
+    } else {
         lines.push_back(why);
-    if (read_source(dir + "/sub" + year + ".rec", directories, why))
+    }
+    if (read_source(dir + "/sub" + year + ".rec", directories, why, kDirectoryFileLimit)) {
+        report_ignored(directories, "a directory file", problems);
         check_directories(directories, have_persons && persons_usable(persons) ? &slices : nullptr,
                           problems);
-    else
+    } else {
         lines.push_back(why);
+    }
     for (const std::string& line : lines) std::fprintf(out, "%s\n", line.c_str());
     return lines.empty() ? 0 : 1;
 }

@@ -14,8 +14,9 @@ namespace rectool {
 // pair is sound.
 std::vector<std::string> check_files(const Source& persons, const Source& directories);
 
-// Checks dir/mas<YY>.rec and dir/sub<YY>.rec, printing the problems to out.
-// 0 when there are none, 1 otherwise.
-int run_check(const std::string& dir, const std::string& year, std::FILE* out);
+// Checks dir/mas<YY>.rec and dir/sub<YY>.rec, printing the problems to out,
+// after finishing or undoing a replacement that a build left cut short there
+// (told on err). 0 when there are no problems, 1 otherwise.
+int run_check(const std::string& dir, const std::string& year, std::FILE* out, std::FILE* err);
 
 }  // namespace rectool

@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: eqls-rec build PROFILES.csv [--directories NAMES.txt] --year YY [--out DIR]\n"
+    "                      [--no-wait]\n"
     "       eqls-rec dump FILE.rec\n"
     "       eqls-rec check DIR YY\n"
     "       eqls-rec --help | --version\n";
@@ -34,7 +35,8 @@ constexpr const char* kHelp =
     "          The directory names come from NAMES.txt, one a line, or else\n"
     "          are the distinct values of state, city, occupation and race.\n"
     "          Input that does not fit is refused as file:line: field: reason,\n"
-    "          and then nothing is written.\n"
+    "          and then nothing is written. One build at a time writes into a\n"
+    "          folder; with --no-wait a build refuses instead of waiting.\n"
     "  dump    prints a person file as CSV that build reads back, or a\n"
     "          directory file as one name a line.\n"
     "  check   reports every problem of DIR/masYY.rec and DIR/subYY.rec.\n"
@@ -77,6 +79,8 @@ int build(const std::vector<std::string>& args, std::FILE* err) {
             have_year = true;
         } else if (a == "--out") {
             request.out_dir = args[++i];
+        } else if (a == "--no-wait") {
+            request.wait = false;
         } else if (a.size() > 1 && a[0] == '-') {
             return usage("build: unknown option " + a);
         } else {
@@ -114,7 +118,7 @@ int run_cli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     if (command == "check") {
         if (rest.size() != 2) return usage("check: name the directory and the year code");
         if (!valid_year(rest[1])) return usage(std::string("check: ") + kBadYear);
-        return run_check(rest[0], rest[1], out);
+        return run_check(rest[0], rest[1], out, err);
     }
     return usage("unknown command " + command);
 }

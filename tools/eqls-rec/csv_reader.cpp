@@ -26,6 +26,9 @@ private:
     bool at_value_end() const {
         return pos_ >= data_.size() || data_[pos_] == ',' || at_line_end();
     }
+    // A CR without its LF outside quotes: old Mac line ends, which would
+    // otherwise make one long line of the whole file.
+    bool at_lone_cr() const { return data_[pos_] == '\r' && !at_line_end(); }
     void skip_line_end() {
         pos_ += data_[pos_] == '\r' ? 2 : 1;
         ++line_;
@@ -55,6 +58,7 @@ private:
         while (!at_value_end()) {
             if (data_[pos_] == '"')
                 return fail(column, "a quote inside a value that is not quoted");
+            if (at_lone_cr()) return fail(column, kLoneCr);
             text.push_back(data_[pos_++]);
         }
         return true;
@@ -76,7 +80,8 @@ private:
                 text.push_back('"');
                 ++pos_;
             } else {
-                return at_value_end() || fail(column, "text after the closing quote");
+                if (at_value_end()) return true;
+                return fail(column, at_lone_cr() ? kLoneCr : "text after the closing quote");
             }
         }
     }

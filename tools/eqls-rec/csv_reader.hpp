@@ -1,5 +1,6 @@
 // Comma-separated values as RFC 4180 has them: quoted values may hold commas,
-// doubled quotes and line breaks; rows end with LF or CR LF; a UTF-8 byte
+// doubled quotes and line breaks; rows end with LF or CR LF (a lone CR
+// outside quotes is refused, it is no line end here); a UTF-8 byte
 // order mark at the start is skipped. Bytes inside a value are kept as they
 // are, so the reader serves any ASCII-compatible encoding.
 #pragma once
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace rectool {
+
+// Why a file with old Mac line ends is refused, here and in the names file.
+inline constexpr const char* kLoneCr = "line ends are lone CR characters; use LF or CRLF";
 
 struct CsvCell {
     std::string text;

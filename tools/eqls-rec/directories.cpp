@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "cp437_text.hpp"
+#include "csv_reader.hpp"
 
 namespace rectool {
 namespace {
@@ -80,7 +81,9 @@ std::vector<std::string> read_directory_names(const Source& source, Refusals& re
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         std::string name;
         TextFault fault;
-        if (!utf8_to_cp437(raw, name, fault))
+        if (raw.find('\r') != std::string_view::npos)
+            refusals.add(source.path, line, "directory", kLoneCr);
+        else if (!utf8_to_cp437(raw, name, fault))
             refusals.add(source.path, line, "directory", fault.reason);
         else if (!name.empty())
             list.add(name, line, "directory");

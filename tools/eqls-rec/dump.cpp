@@ -3,7 +3,9 @@
 #include "cp437_text.hpp"
 #include "csv_reader.hpp"
 #include "data/layout.hpp"
+#include "folder_lock.hpp"
 #include "record_reading.hpp"
+#include "replacement.hpp"
 #include "source.hpp"
 
 namespace rectool {
@@ -69,11 +71,19 @@ bool dump_text(std::string_view bytes, DumpText& dump, std::string& why) {
 }
 
 int run_dump(const std::string& path, std::FILE* out, std::FILE* err) {
+    FolderLock lock;
+    const std::size_t slash = path.rfind('/');
+    lock_for_reading(slash == std::string::npos ? "." : path.substr(0, slash + 1), lock, err);
     Source source;
     std::string why;
-    if (!read_source(path, source, why)) {
+    if (!read_source(path, source, why, kPersonFileLimit)) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;
+    }
+    const std::size_t directory_max = kDirectoryFileLimit.bytes;
+    if (file_kind(source.text) == FileKind::Directories && source.text.size() > directory_max) {
+        source.ignored += source.text.size() - directory_max;
+        source.text.resize(directory_max);
     }
     DumpText dump;
     if (!dump_text(source.text, dump, why)) {
@@ -83,6 +93,9 @@ int run_dump(const std::string& path, std::FILE* out, std::FILE* err) {
     std::fwrite(dump.text.data(), 1, dump.text.size(), out);
     if (!dump.note.empty())
         std::fprintf(err, "eqls-rec: %s: %s\n", path.c_str(), dump.note.c_str());
+    if (source.ignored)
+        std::fprintf(err, "eqls-rec: %s: the %zu bytes past its first %zu were not read\n",
+                     path.c_str(), source.ignored, source.text.size());
     return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;
 }
 

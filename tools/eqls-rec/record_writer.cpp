@@ -77,37 +77,33 @@ std::vector<unsigned char> directory_file(const std::vector<std::string>& names)
     return out;
 }
 
-bool write_temporary(const std::string& path, const std::vector<unsigned char>& bytes,
-                     std::string& tmp, std::string& why) {
-    tmp = path + ".XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) {
-        why = path + ": " + std::strerror(errno);
-        return false;
-    }
+bool write_all(int fd, const unsigned char* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
         done += static_cast<std::size_t>(n);
-    }
-    const bool ok = done == bytes.size() && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    const int saved = errno;
-    if (::close(fd) != 0 || !ok) {
-        why = path + ": " + std::strerror(ok ? errno : saved);
-        std::remove(tmp.c_str());
-        return false;
     }
     return true;
 }
 
 bool write_file(const std::string& path, const std::vector<unsigned char>& bytes,
                 std::string& why) {
-    std::string tmp;
-    if (!write_temporary(path, bytes, tmp, why)) return false;
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::string tmp = path + ".XXXXXX";
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0) {
         why = path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool ok = write_all(fd, bytes.data(), bytes.size()) && fchmod(fd, 0644) == 0;
+    const int saved = errno;
+    if (::close(fd) != 0 || !ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        why = path + ": " + std::strerror(ok ? errno : saved);
         std::remove(tmp.c_str());
         return false;
     }

@@ -47,10 +47,8 @@ std::vector<unsigned char> directory_file(const std::vector<std::string>& names)
 // it was.
 bool write_file(const std::string& path, const std::vector<unsigned char>& bytes, std::string& why);
 
-// The first half of write_file: writes bytes to a new file beside path and
-// names it in tmp, so that several files can be put in place together. False,
-// with a reason in why, when anything fails; no temporary is left then.
-bool write_temporary(const std::string& path, const std::vector<unsigned char>& bytes,
-                     std::string& tmp, std::string& why);
+// Writes all size bytes to fd, going on after interruptions and short
+// writes. False, with errno set, when a write fails.
+bool write_all(int fd, const unsigned char* data, std::size_t size);
 
 }  // namespace recwriter

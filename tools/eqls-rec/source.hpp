@@ -1,6 +1,8 @@
-// A file read whole, with the name it is reported under.
+// A file read into memory, with the name it is reported under, and the most
+// of each kind of input that eqls-rec reads.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace rectool {
@@ -8,9 +10,27 @@ namespace rectool {
 struct Source {
     std::string path;
     std::string text;
+    std::size_t ignored = 0;  // bytes past the limit that were left unread
 };
 
-// False, with "path: reason" in why, when the file cannot be read.
-bool read_source(const std::string& path, Source& source, std::string& why);
+// How far a file is read. A file larger than `bytes` is read up to it, the
+// rest counted in Source::ignored, or, when `refusal` names what the limit
+// stands for, refused before it is read.
+struct ReadLimit {
+    std::size_t bytes;
+    const char* refusal = nullptr;
+};
+
+// The largest file of each kind: a record file at the format's maximum, and
+// the longest input that build could turn into one (every value at its
+// longest, three UTF-8 bytes a character or quoted with every quote doubled).
+extern const ReadLimit kPersonFileLimit;
+extern const ReadLimit kDirectoryFileLimit;
+extern const ReadLimit kProfilesLimit;
+extern const ReadLimit kNamesLimit;
+
+// False, with "path: reason" in why, when the file cannot be read, is not a
+// regular file (a device, a FIFO, a folder) or is refused for its size.
+bool read_source(const std::string& path, Source& source, std::string& why, const ReadLimit& limit);
 
 }  // namespace rectool

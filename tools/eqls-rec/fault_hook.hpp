@@ -1,0 +1,12 @@
+// A test hook: the environment variable EQLS_REC_TEST_FAULT=STEP:SIGNAL makes
+// a build send itself SIGNAL (KILL, INT, TERM, HUP or STOP) when it reaches
+// STEP, so that tests can stop it where a crash, a power cut or a user could.
+// The steps, in order: before-write, during-write, before-renames,
+// between-renames, after-renames. Only eqls-rec reads it.
+#pragma once
+
+namespace rectool {
+
+void fault_point(const char* step);
+
+}  // namespace rectool

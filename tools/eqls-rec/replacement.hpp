@@ -1,0 +1,45 @@
+// Replacing a pair of files in one folder together, so that whatever stops a
+// build, a power cut included, the folder holds the old pair or the new one.
+//
+// Under the folder's exclusive lock a build writes each new file as a
+// temporary beside its place and syncs it, keeps a second name of each old
+// file, and writes a journal saying which temporary becomes which name; then
+// it renames both, and removes the journal and the old files' second names.
+// The next command that finds a journal finishes the replacement, or, when a
+// temporary is missing, puts the old files back.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "folder_lock.hpp"
+
+namespace rectool {
+
+struct NewFile {
+    std::string name;  // in the folder, for example mas98.rec
+    const std::vector<unsigned char>* bytes;
+};
+
+// Writes and renames the files into the folder open as dirfd, its lock held
+// exclusively. A new file takes the mode of the file it replaces, or 0666
+// less the umask. INT, TERM and HUP before the renames remove the temporary
+// files and end the process with 128 + the signal; one that comes during the
+// renames waits until both files are in place. False, with "path: reason" in
+// why, when anything fails; the old files are then in place.
+bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>& files,
+                   std::string& why);
+
+// Finishes or undoes the replacement that a journal in the folder describes
+// and removes whatever temporary file a stopped build left, saying what it
+// did on err. The folder's lock is held exclusively.
+void recover_folder(const std::string& dir, int dirfd, std::FILE* err);
+
+// For a command that reads files in dir: waits for a build there to end,
+// recovers the folder if a build was cut short, and keeps a shared lock, so
+// that no build replaces the files while they are read. A folder that cannot
+// be opened is left for the reads to report.
+void lock_for_reading(const std::string& dir, FolderLock& lock, std::FILE* err);
+
+}  // namespace rectool
