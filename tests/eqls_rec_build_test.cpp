@@ -15,6 +15,7 @@
 namespace {
 
 using rectest::bytes;
+using rectest::files_in;
 using rectest::make;
 using rectest::slurp;
 using rectest::spit;
@@ -23,13 +24,6 @@ std::string field_at(const std::string& file, int record, rec::FieldId id) {
     const auto& f = rec::kFields[id];
     const std::string room = file.substr(rec::person_offset(record) + f.offset, f.room);
     return room.substr(0, room.find('\0'));
-}
-
-std::set<std::string> files_in(const std::string& dir) {
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.insert(e.path().filename().string());
-    return names;
 }
 
 TEST(EqlsRecBuild, LaysOutEveryFieldInItsRoom) {

@@ -150,7 +150,7 @@ TEST(EqlsRecCheck, MatchesNamesAgainstTheSevenSlicesIgnoringCase) {
 TEST(EqlsRecCheck, RunsOnAFolderAndSaysWhatItCannotRead) {
     test::TempDir dir;
     rectest::Capture out;
-    EXPECT_EQ(rectool::run_check(".", "98", out.file()), 1);
+    EXPECT_EQ(rectool::run_check(".", "98", out.file(), stderr), 1);
     EXPECT_EQ(out.text(),
               "./mas98.rec: No such file or directory\n./sub98.rec: No such file or directory\n");
 
@@ -158,13 +158,13 @@ TEST(EqlsRecCheck, RunsOnAFolderAndSaysWhatItCannotRead) {
     rectest::spit("mas98.rec", p.mas);
     rectest::spit("sub98.rec", p.sub.substr(0, p.sub.size() - 1));
     rectest::Capture second;
-    EXPECT_EQ(rectool::run_check(".", "98", second.file()), 1);
+    EXPECT_EQ(rectool::run_check(".", "98", second.file(), stderr), 1);
     EXPECT_EQ(second.text(),
               "./sub98.rec: count 4 does not match the file size: 3 records and 40 stray bytes\n");
 
     rectest::spit("sub98.rec", p.sub);
     rectest::Capture clean;
-    EXPECT_EQ(rectool::run_check(".", "98", clean.file()), 0);
+    EXPECT_EQ(rectool::run_check(".", "98", clean.file(), stderr), 0);
     EXPECT_EQ(clean.text(), "");
 }
 
@@ -175,7 +175,7 @@ TEST(EqlsRecCheck, PassesTheSample) {
               0)
         << err.text();
     rectest::Capture out;
-    EXPECT_EQ(rectool::run_check(".", "98", out.file()), 0);
+    EXPECT_EQ(rectool::run_check(".", "98", out.file(), stderr), 0);
     EXPECT_EQ(out.text(), "");
 }
 

@@ -41,7 +41,7 @@ TEST(EqlsRecCsv, ReadsValuesAsWritten) {
         {"a\n\n\r\nb\n", {{"a"}, {"b"}}},
         {" a , b \n", {{" a ", " b "}}},
         {"caf\xC3\xA9,x\n", {{"caf\xC3\xA9", "x"}}},
-        {"lone\rcr\n", {{"lone\rcr"}}},
+        {"\"in\rquotes\"\n", {{"in\rquotes"}}},
         {"", {}},
     };
     for (const auto& c : cases) {
@@ -62,7 +62,7 @@ TEST(EqlsRecCsv, GivesEachValueTheLineItStartsOn) {
     EXPECT_EQ(rows[2][0].line, 6);
 }
 
-TEST(EqlsRecCsv, RefusesMisplacedQuotes) {
+TEST(EqlsRecCsv, RefusesMisplacedQuotesAndLoneCarriageReturns) {
     const struct {
         std::string input;
         int line;
@@ -73,6 +73,9 @@ TEST(EqlsRecCsv, RefusesMisplacedQuotes) {
         {"a,b\n1,\"x\"y\n", 2, 1, "text after the closing quote"},
         {"a,b\nx,1\"2\n", 2, 1, "a quote inside a value that is not quoted"},
         {"\"a\nb\"c\n", 2, 0, "text after the closing quote"},
+        {"lone\rcr\n", 1, 0, rectool::kLoneCr},
+        {"a,b\r1,2\r", 1, 1, rectool::kLoneCr},
+        {"a\n\"q\"\rx\n", 2, 0, rectool::kLoneCr},
     };
     for (const auto& c : cases) {
         std::vector<CsvRow> rows;

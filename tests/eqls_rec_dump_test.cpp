@@ -157,7 +157,9 @@ TEST(EqlsRecDump, ShowsWhatTheReaderSeesOfAMiscountedFile) {
 TEST(EqlsRecDump, RoundTripsTheSample) {
     rectool::Source sample;
     std::string why;
-    ASSERT_TRUE(rectool::read_source(rectest::sample_profiles(), sample, why)) << why;
+    ASSERT_TRUE(
+        rectool::read_source(rectest::sample_profiles(), sample, why, rectool::kProfilesLimit))
+        << why;
     rectool::RecordFiles first, second;
     ASSERT_EQ(make(sample.text, first), "");
     const std::string text = dumped(first.persons);

@@ -50,7 +50,8 @@ void check_count(const Source& file, const Extent& e, std::string_view digits, P
         problems.add(file.path, "count " + digits_shown(digits) + " is not digits");
     } else if (e.counted != e.present || e.stray != 0) {
         problems.add(file.path,
-                     "count " + std::to_string(e.counted) + " does not match the file size: " +
+                     "count " + std::to_string(e.counted) +
+                         " does not match the file size: " + (file.ignored ? "more than " : "") +
                          std::to_string(e.present) + " records" +
                          (e.stray ? " and " + std::to_string(e.stray) + " stray bytes" : ""));
     }

@@ -73,7 +73,10 @@ bool dump_text(std::string_view bytes, DumpText& dump, std::string& why) {
 int run_dump(const std::string& path, std::FILE* out, std::FILE* err) {
     FolderLock lock;
     const std::size_t slash = path.rfind('/');
-    lock_for_reading(slash == std::string::npos ? "." : path.substr(0, slash + 1), lock, err);
+    lock_for_reading(slash == std::string::npos ? "."
+                     : slash == 0                 ? "/"
+                                                  : path.substr(0, slash),
+                     lock, err);
     Source source;
     std::string why;
     if (!read_source(path, source, why, kPersonFileLimit)) {
@@ -96,7 +99,7 @@ int run_dump(const std::string& path, std::FILE* out, std::FILE* err) {
     if (source.ignored)
         std::fprintf(err, "eqls-rec: %s: the %zu bytes past its first %zu were not read\n",
                      path.c_str(), source.ignored, source.text.size());
-    return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;
+    return 0;
 }
 
 }  // namespace rectool
