@@ -3,7 +3,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "screen/console/conio.hpp"
@@ -34,6 +36,56 @@ std::vector<int> keys_from(const unsigned char* data, std::size_t size, std::siz
             keys.push_back(data[i]);
     }
     return keys;
+}
+
+bool split_input(const unsigned char* data, std::size_t size, FileInput& input) {
+    if (size < 4) return false;
+    input.flags = data[0];
+    std::size_t split = static_cast<std::size_t>(data[1] | data[2] << 8);
+    std::size_t part = data[3];
+    data += 4;
+    size -= 4;
+    if (part > size) part = size;
+    input.part.assign(data, data + part);
+    data += part;
+    size -= part;
+    if (split > size) split = size;
+    input.persons.assign(data, data + split);
+    input.directories.assign(data + split, data + size);
+    return true;
+}
+
+namespace {
+void write(const char* path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string digits(std::size_t n, std::size_t width) {
+    const std::string text = std::to_string(n);
+    return std::string(width - text.size(), '0') + text;
+}
+}  // namespace
+
+void write_files(const FileInput& input) {
+    const unsigned flags = input.flags;
+    std::vector<unsigned char> persons = input.persons;
+    if (flags & 3) persons.resize(persons.size() < 128 ? 128 : persons.size());
+    if (flags & 1) {
+        persons[0] = 0x34;
+        persons[1] = 0x12;
+    }
+    if (flags & 2)
+        std::memcpy(persons.data() + 4,
+                    digits((persons.size() - 128) / 612 + (flags >> 4), 5).data(), 5);
+    write("mas98.rec", persons);
+    std::vector<unsigned char> directories = input.directories;
+    if (flags & 4) {
+        directories.resize(directories.size() < 4 ? 4 : directories.size());
+        std::memcpy(directories.data(), digits((directories.size() - 4) / 41 % 1000, 3).data(), 3);
+    }
+    write("sub98.rec", directories);
 }
 
 void run_program(const std::vector<int>& keys) {

@@ -10,6 +10,24 @@ namespace fuzz {
 // Keys from bytes: 0 followed by a byte is that extended key, any other byte
 // is itself. At most max_keys keys.
 std::vector<int> keys_from(const unsigned char* data, std::size_t size, std::size_t max_keys);
+// The parts of a fuzz input that makes the two data files: the first byte
+// chooses what of the headers is kept valid, so that most inputs get past the
+// header checks; the next two say how many bytes the person file takes; the
+// fourth how many bytes of the rest are the target's own part (its keys, its
+// search word). After that part come the person file and then the directory
+// file.
+struct FileInput {
+    unsigned flags = 0;
+    std::vector<unsigned char> part;
+    std::vector<unsigned char> persons;
+    std::vector<unsigned char> directories;
+};
+// False when the input is too short to hold the first four bytes.
+bool split_input(const unsigned char* data, std::size_t size, FileInput& input);
+// Writes mas98.rec and sub98.rec in the current directory, with the header
+// fields that the flags ask for made valid.
+void write_files(const FileInput& input);
+
 // Makes a temporary folder the current directory; it is removed at exit.
 void enter_temporary_folder();
 // Starts the program as `eqls 98` in the current directory with these keys.

@@ -1,0 +1,127 @@
+// Arbitrary bytes as the two data files, through the data layer alone: the
+// header check, the counts, the directory lookup, both name orders and the
+// listing's slice search, each checked against a plain reference. The error
+// box draws on the cell model, so no screen is walked.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common.hpp"
+#include "data/records.hpp"
+#include "data/sortname.hpp"
+#include "data/stricmp.hpp"
+#include "features/listing.hpp"
+#include "features/lookup.hpp"
+#include "fuzz_driver.hpp"
+#include "screen/console/conio.hpp"
+#include "support/scripted.hpp"
+
+namespace {
+
+constexpr int kSlices = 7;
+constexpr std::size_t kSliceLen = 22;
+constexpr std::size_t kSortedName = 31;  // the bytes the name order compares
+
+void require(bool holds) {
+    if (!holds) std::abort();
+}
+
+std::vector<char> bytes_at(RecordFile& file, long offset, std::size_t n) {
+    std::vector<char> out(n);
+    file.seek(offset);
+    file.read(out.data(), n);
+    return out;
+}
+
+int compare_at(RecordFile& file, long a, long b, std::size_t n) {
+    const std::vector<char> x = bytes_at(file, a, n), y = bytes_at(file, b, n);
+    return stricmp(x.data(), n, y.data(), n);
+}
+
+// Every record once, each name no greater than the next.
+void require_order(RecordFile& file, const int* order, int n, long base, long jump,
+                   std::size_t width) {
+    std::vector<bool> seen(static_cast<std::size_t>(n));
+    for (int p = 0; p < n; ++p) {
+        require(order[p] >= 0 && order[p] < n && !seen[static_cast<std::size_t>(order[p])]);
+        seen[static_cast<std::size_t>(order[p])] = true;
+        if (p)
+            require(compare_at(file, base + jump * order[p - 1], base + jump * order[p], width) <=
+                    0);
+    }
+}
+
+void persons(const char* word) {
+    if (studopen("r")) return;
+    sortname names;
+    for (int r = 0; r < totalstud; ++r) names.add(r);
+    const long name_at = rec::person_offset(0) + rec::kFields[rec::NAME].offset;
+    require_order(studptr, names.getarray(), totalstud, name_at, rec::kRecordSize, kSortedName);
+
+    const std::vector<int> entries = listing_entries(word);
+    std::size_t matches = 0;
+    for (int r = 0; r < totalstud; ++r)
+        for (int k = 0; k < kSlices; ++k) {
+            const std::vector<char> slice = bytes_at(
+                studptr, rec::person_offset(r) + static_cast<long>(k * kSliceLen), kSliceLen);
+            matches += stricmp(word, SIZE_MAX, slice.data(), kSliceLen) == 0;
+        }
+    require(entries.size() == matches);
+    for (std::size_t p = 1; p < entries.size(); ++p)
+        require(compare_at(studptr, name_at + rec::kRecordSize * entries[p - 1],
+                           name_at + rec::kRecordSize * entries[p], kSortedName) <= 0);
+    findname(word);
+    studptr.close();
+}
+
+void directories(const char* word) {
+    if (clsopen("r")) return;
+    const int found = classcmp(word);
+    const int clsno = totalCls();
+    if (clsno >= 0) {
+        // The first match, and no match before it.
+        const int upto = found < 0 ? clsno : found + 1;
+        for (int i = 0; i < upto; ++i) {
+            const std::vector<char> name =
+                bytes_at(clsptr, rec::dir_offset(i), rec::kDirRecordSize);
+            require((stricmp(name.data(), name.size(), word, SIZE_MAX) == 0) == (i == found));
+        }
+        std::vector<int> order(static_cast<std::size_t>(clsno));
+        sortclass(order.data(), clsno);
+        require_order(clsptr, order.data(), clsno, rec::dir_offset(0), rec::kDirRecordSize,
+                      rec::kDirRecordSize);
+    }
+    clsptr.close();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::enter_temporary_folder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::FileInput input;
+    if (!fuzz::split_input(data, size, input)) return 0;
+    fuzz::write_files(input);
+    std::string word(input.part.begin(), input.part.end());
+    word.resize(word.size() < kSliceLen ? word.size() : kSliceLen);
+    test::reset_globals();
+    std::strcpy(studfile, "mas98.rec");
+    std::strcpy(clsfile, "sub98.rec");
+    con::Screen screen;
+    test::ScriptedBackend keys;
+    // The error box waits for one key each time it is shown.
+    for (int i = 0; i < 8; ++i) keys.keys({' '});
+    con::attach(screen, keys);
+    try {
+        if (filetest()) persons(word.c_str());
+        directories(word.c_str());
+    } catch (const test::ScriptExhausted&) {
+    }
+    test::reset_globals();
+    return 0;
+}
