@@ -133,15 +133,23 @@ bool keep_old(int dirfd, const std::string& name, const std::string& old) {
 }
 
 // Puts the old files back in place and removes the new ones' temporaries.
-void undo(int dirfd, const std::vector<JournalEntry>& entries) {
+// False, with errno set, when the folder cannot be changed.
+bool undo(int dirfd, const std::vector<JournalEntry>& entries) {
+    bool ok = true;
+    int error = 0;
+    const auto note = [&](int rc) {
+        if (rc != 0 && errno != ENOENT) ok = false, error = errno;
+    };
     for (const JournalEntry& e : entries) {
         if (e.old != "-")
-            ::renameat(dirfd, e.old.c_str(), dirfd, e.name.c_str());
+            note(::renameat(dirfd, e.old.c_str(), dirfd, e.name.c_str()));
         else if (holds_new_bytes(dirfd, e.name, e))
-            remove_if_there(dirfd, e.name);
-        remove_if_there(dirfd, e.temporary);
+            note(::unlinkat(dirfd, e.name.c_str(), 0));
+        note(::unlinkat(dirfd, e.temporary.c_str(), 0));
     }
     sync_folder(dirfd);
+    errno = error;
+    return ok;
 }
 
 // The old files' second names and then the journal: the replacement is over.
@@ -218,6 +226,45 @@ std::string names_of(const std::vector<JournalEntry>& entries) {
     return names;
 }
 
+// Finishes or undoes the replacement that the journal describes and says
+// which; false when the folder cannot be changed. A journal cut short was
+// being written when its build stopped, before any rename: it is swept away
+// with the temporaries.
+bool settle_journal(const std::string& dir, int dirfd, std::FILE* err) {
+    const auto entries = parse_journal(read_small(dirfd, kJournalName));
+    if (!entries) return true;
+    std::string missing;
+    for (const JournalEntry& e : *entries) {
+        if (missing.empty() && !holds_new_bytes(dirfd, e.temporary, e) &&
+            !holds_new_bytes(dirfd, e.name, e))
+            missing = e.temporary;
+    }
+    const std::string names = names_of(*entries);
+    if (missing.empty()) {
+        if (!finish(dirfd, *entries)) {
+            std::fprintf(err, "eqls-rec: %s: a build left replacing %s cut short: %s\n",
+                         dir.c_str(), names.c_str(), std::strerror(errno));
+            return false;
+        }
+        std::fprintf(err, "eqls-rec: %s: finished replacing %s, which a build left cut short\n",
+                     dir.c_str(), names.c_str());
+    } else {
+        if (!undo(dirfd, *entries)) {
+            std::fprintf(err,
+                         "eqls-rec: %s: a build left replacing %s cut short, and %s is missing; "
+                         "the old files cannot be put back: %s\n",
+                         dir.c_str(), names.c_str(), missing.c_str(), std::strerror(errno));
+            return false;
+        }
+        std::fprintf(err,
+                     "eqls-rec: %s: a build left replacing %s cut short, and %s is missing; the "
+                     "old files are back\n",
+                     dir.c_str(), names.c_str(), missing.c_str());
+    }
+    close_journal(dirfd, *entries);
+    return true;
+}
+
 }  // namespace
 
 bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>& files,
@@ -273,8 +320,9 @@ bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>
     std::string failed_name;
     if (!renames(dirfd, entries, failed_name)) {
         failed(dir, failed_name.empty() ? "." : failed_name, why);
-        undo(dirfd, entries);
-        close_journal(dirfd, {});
+        // Where the old files cannot be put back, the journal stays for the
+        // next run.
+        if (undo(dirfd, entries)) close_journal(dirfd, entries);
         return false;
     }
     fault_point("after-renames");
@@ -283,33 +331,9 @@ bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>
 }
 
 void recover_folder(const std::string& dir, int dirfd, std::FILE* err) {
-    if (exists(dirfd, kJournalName)) {
-        const auto entries = parse_journal(read_small(dirfd, kJournalName));
-        // A journal cut short was being written: no file had been renamed.
-        if (entries) {
-            bool whole = true;
-            std::string missing;
-            for (const JournalEntry& e : *entries) {
-                if (holds_new_bytes(dirfd, e.temporary, e) || holds_new_bytes(dirfd, e.name, e))
-                    continue;
-                whole = false;
-                if (missing.empty()) missing = e.temporary;
-            }
-            if (whole && finish(dirfd, *entries)) {
-                std::fprintf(err,
-                             "eqls-rec: %s: finished replacing %s, which a build left cut short\n",
-                             dir.c_str(), names_of(*entries).c_str());
-            } else {
-                undo(dirfd, *entries);
-                std::fprintf(err,
-                             "eqls-rec: %s: a build left replacing %s cut short, and %s is "
-                             "missing; the old files are back\n",
-                             dir.c_str(), names_of(*entries).c_str(),
-                             missing.empty() ? "a new file" : missing.c_str());
-            }
-            close_journal(dirfd, *entries);
-        }
-    }
+    // A journal that cannot be settled keeps every file it names for a run
+    // that can change the folder.
+    if (exists(dirfd, kJournalName) && !settle_journal(dir, dirfd, err)) return;
     for (const std::string& name : leftovers(dirfd)) {
         if (::unlinkat(dirfd, name.c_str(), 0) == 0)
             std::fprintf(err, "eqls-rec: %s: removed %s, left by a build that was stopped\n",
