@@ -20,9 +20,15 @@ void remove_folder() {
 }
 }  // namespace
 
+// In memory where the system has a tmpfs there: on a disk file system,
+// rewriting a truncated file starts its write-back at every close, and that
+// took most of each run.
 void enter_temporary_folder() {
-    char dir[] = "/tmp/eqls-fuzz-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) abort();
+    char in_memory[] = "/dev/shm/eqls-fuzz-XXXXXX";
+    char on_disk[] = "/tmp/eqls-fuzz-XXXXXX";
+    char* dir = mkdtemp(in_memory);
+    if (!dir) dir = mkdtemp(on_disk);
+    if (!dir || chdir(dir) != 0) abort();
     g_folder = dir;
     atexit(remove_folder);
 }
