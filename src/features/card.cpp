@@ -1,11 +1,31 @@
 #include "features/card.hpp"
 
+#include <span>
+
 #include "common.hpp"
 #include "data/records.hpp"
 #include "features/lookup.hpp"
 #include "screen/winclass.hpp"
 
 namespace {
+
+// The card's labels, each named once: the fixed part draws them and
+// kCardValues tells which value each one names.
+constexpr char kNameLabel[] = "NAME :";
+constexpr char kRefLabel[] = "REFERENCE NO. : 98-";
+constexpr char kAgeLabel[] = "AGE :";
+constexpr char kRaceLabel[] = "RACE :";
+constexpr char kMaleLabel[] = "Male ";
+constexpr char kFemaleLabel[] = "Female";
+constexpr char kEmailLabel[] = "EMAIL/ADDRESS :";
+constexpr char kStateLabel[] = "STATE/COUNTRY :";
+constexpr char kCityLabel[] = "CITY/TOWN :";
+constexpr char kOccupationLabel[] = "OCCUPATION :";
+constexpr char kHeightLabel[] = "HEIGHT :";
+constexpr char kCmLabel[] = "CM";
+constexpr char kWeightLabel[] = "WEIGHT :";
+constexpr char kKgLabel[] = "KG";
+constexpr char kReadmeLabel[] = "README:";
 
 // One entry of the card's fixed part: a label and its blank cells, or, with
 // no text, a rule across the whole inner width.
@@ -19,25 +39,25 @@ struct FormEntry {
 constexpr FormEntry kForm[] = {
     {12, 1, "E A S Y  Q U O R V A L E N T  P E R S O N A L  D A T A", 11, 0},
     {1, 2, nullptr, 9, 0},
-    {2, 3, "NAME :", 15, 28},
-    {51, 3, "REFERENCE NO. : 98-", 15, 6},
+    {2, 3, kNameLabel, 15, 28},
+    {51, 3, kRefLabel, 15, 6},
     {1, 4, nullptr, 9, 0},
-    {44, 5, "AGE :", 15, 2},
-    {10, 5, "RACE :", 15, 20},
+    {44, 5, kAgeLabel, 15, 2},
+    {10, 5, kRaceLabel, 15, 20},
     {55, 5, "SEX :", 15, 1},
-    {62, 5, "Male ", 7, 1},
-    {69, 5, "Female", 7, 0},
-    {1, 11, "EMAIL/ADDRESS :", 15, 59},
-    {1, 7, "STATE/COUNTRY :", 15, 20},
-    {5, 9, "CITY/TOWN :", 15, 20},
-    {37, 9, "OCCUPATION :", 15, 26},
-    {41, 7, "HEIGHT :", 15, 3},
-    {53, 7, "CM", 7, 0},
-    {59, 7, "WEIGHT :", 15, 3},
-    {71, 7, "KG", 7, 0},
+    {62, 5, kMaleLabel, 7, 1},
+    {69, 5, kFemaleLabel, 7, 0},
+    {1, 11, kEmailLabel, 15, 59},
+    {1, 7, kStateLabel, 15, 20},
+    {5, 9, kCityLabel, 15, 20},
+    {37, 9, kOccupationLabel, 15, 26},
+    {41, 7, kHeightLabel, 15, 3},
+    {53, 7, kCmLabel, 7, 0},
+    {59, 7, kWeightLabel, 15, 3},
+    {71, 7, kKgLabel, 7, 0},
     {16, 12, "", 15, 20},
     {1, 13, nullptr, 9, 0},
-    {3, 14, "README:", 15, 0},
+    {3, 14, kReadmeLabel, 15, 0},
     {3, 15, "", 15, 72},
     {3, 16, "", 15, 72},
     {3, 17, "", 15, 72},
@@ -45,23 +65,35 @@ constexpr FormEntry kForm[] = {
     {3, 19, "", 15, 72},
 };
 
-// Where each value of the record goes on the card, in the order drawn.
-struct Value {
-    rec::FieldId field;
-    int x, y;
-};
-
-constexpr Value kValues[] = {
-    {rec::NAME, 8, 3},         {rec::IDNO, 70, 3},       {rec::RACE, 16, 5},
-    {rec::ADDRESS2, 16, 12},   {rec::AGE, 49, 5},        {rec::MALE_MARK, 60, 5},
-    {rec::FEMALE_MARK, 67, 5}, {rec::EMAIL, 16, 11},     {rec::STATE, 16, 7},
-    {rec::CITY, 16, 9},        {rec::OCCUPATION, 49, 9}, {rec::README1, 3, 15},
-    {rec::README2, 3, 16},     {rec::README3, 3, 17},    {rec::README4, 3, 18},
-    {rec::README5, 3, 19},     {rec::HEIGHT, 49, 7},     {rec::WEIGHT, 67, 7},
-    {rec::AUX1, 47, 11},       {rec::AUX2, 9, 7},
-};
-
 }  // namespace
+
+// In the order drawn: where a value runs past its blank, the later one wins.
+constexpr CardValue kCardValues[] = {
+    {rec::NAME, 8, 3, kNameLabel, nullptr},
+    {rec::IDNO, 70, 3, kRefLabel, nullptr},
+    {rec::RACE, 16, 5, kRaceLabel, nullptr},
+    {rec::ADDRESS2, 16, 12, kEmailLabel, nullptr},
+    {rec::AGE, 49, 5, kAgeLabel, nullptr},
+    {rec::MALE_MARK, 60, 5, kMaleLabel, nullptr},
+    {rec::FEMALE_MARK, 67, 5, kFemaleLabel, nullptr},
+    {rec::EMAIL, 16, 11, kEmailLabel, nullptr},
+    {rec::STATE, 16, 7, kStateLabel, nullptr},
+    {rec::CITY, 16, 9, kCityLabel, nullptr},
+    {rec::OCCUPATION, 49, 9, kOccupationLabel, nullptr},
+    {rec::README1, 3, 15, kReadmeLabel, nullptr},
+    {rec::README2, 3, 16, kReadmeLabel, nullptr},
+    {rec::README3, 3, 17, kReadmeLabel, nullptr},
+    {rec::README4, 3, 18, kReadmeLabel, nullptr},
+    {rec::README5, 3, 19, kReadmeLabel, nullptr},
+    {rec::HEIGHT, 49, 7, kHeightLabel, kCmLabel},
+    {rec::WEIGHT, 67, 7, kWeightLabel, kKgLabel},
+    {rec::AUX1, 47, 11, kEmailLabel, nullptr},
+    {rec::AUX2, 9, 7, kStateLabel, nullptr},
+};
+
+std::span<const CardValue> card_values() {
+    return kCardValues;
+}
 
 void payment(char purpose) {
     // Both files are opened for reading only: the card never writes, and a
@@ -95,7 +127,7 @@ void payform() {
 }
 
 char printpay(char) {
-    for (const Value& v : kValues) {
+    for (const CardValue& v : kCardValues) {
         const int offset = rec::kFields[v.field].offset;
         con::gotoxy(v.x, v.y);
         // As stored up to its NUL, and never past the end of the record.

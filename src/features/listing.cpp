@@ -18,17 +18,6 @@ namespace {
 constexpr int kSliceLen = 22;
 constexpr int kSlices = 7;
 constexpr int kLastEntryRow = 47;  // an entry below it ends the page
-constexpr int kFiller = -1;        // a numbered row without a person
-
-struct ShownField {
-    long offset;
-    int len;
-    int x;
-};
-
-// name, idno, age, male_mark, female_mark, city
-constexpr ShownField kShown[] = {{7, 25, 6},   {0, 7, 34},   {36, 2, 42},
-                                 {48, 12, 48}, {50, 18, 55}, {88, 20, 59}};
 
 // The directory field until Enter names a directory of the file (true) or
 // Escape cancels (false). The directory file is open.
@@ -51,13 +40,10 @@ bool choose_directory(char* cls) {
 }
 
 // An entry row (curstud a record number) or a filler row (kFiller) with its
-// separator row. The number goes last so that one too wide for its columns
-// keeps all its digits.
+// separator row.
 void numbered_row(int ver, std::int32_t c, int curstud) {
     col(ver);
-    if (curstud != kFiller)
-        for (const ShownField& f : kShown) printW(curstud, f.offset, f.len, f.x, ver);
-    printnum(static_cast<std::uint32_t>(c + 1), 3, 2, ver);
+    entryrow(ver, c, curstud);
     linecol(ver + 1);
 }
 
@@ -117,6 +103,13 @@ void clsrep() {
         report(cls, entries);
     studptr.close();
     selcls.close();
+}
+
+void entryrow(int ver, std::int32_t c, int curstud) {
+    if (curstud != kFiller)
+        for (const ShownField& f : kShown)
+            printW(curstud, rec::kFields[f.field].offset, f.len, f.x, ver);
+    printnum(static_cast<std::uint32_t>(c + 1), 3, 2, ver);
 }
 
 std::vector<int> listing_entries(const char* cls) {

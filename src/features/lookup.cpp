@@ -60,8 +60,7 @@ int getstud() {
         }
         result = choice == 'N' ? srchName() : srchRef();
         if (result != kCancelled && result < totalstud) {
-            studptr.seek(rec::person_offset(result));
-            studptr.read(stud, sizeof stud);
+            read_stud(result);
             break;
         }
     }
@@ -95,6 +94,15 @@ int findname(const char* name) {
     return first_match(rec::kFields[rec::NAME].offset, kNameBytes, name);
 }
 
+int find_identifier(const char* refno) {
+    return first_match(rec::kFields[rec::IDNO].offset, kIdBytes, refno);
+}
+
+void read_stud(int r) {
+    studptr.seek(rec::person_offset(r));
+    studptr.read(stud, sizeof stud);
+}
+
 int srchRef() {
     char refno1[7] = {YEAR[0], YEAR[1]};
     WinClass srchR(24, 13, 34, 3, 112, 6, "");
@@ -103,7 +111,7 @@ int srchRef() {
     con::textattr(14);
     int result = kCancelled;
     if (keyin(26, 1, 6, refno1) != 1) {
-        result = first_match(rec::kFields[rec::IDNO].offset, kIdBytes, refno1);
+        result = find_identifier(refno1);
         if (result < 0) {
             result = totalstud;
             error("Q.I.D record not found!");

@@ -60,7 +60,16 @@ void print(signed char x, signed char y, const char* item, signed char space) {
     con::textattr(112);
 }
 
+namespace {
+ErrorSink g_error_sink = nullptr;
+}  // namespace
+
+void set_error_sink(ErrorSink sink) {
+    g_error_sink = sink;
+}
+
 void error(const char* meg) {
+    if (g_error_sink) return g_error_sink(meg);
     WinClass errwin(21, 11, 40, 3, 78, 14, "!ERROR!");
     errwin.open();
     con::cputs(meg);

@@ -64,6 +64,15 @@ void main_screen() {
     at(9, 20, "Profiles of people who want to be found, published every year.");
 }
 
+void name_files(const char* year) {
+    std::strcpy(studfile, "mas");
+    std::strcat(studfile, year);
+    std::strcat(studfile, ".rec");
+    std::strcpy(clsfile, "sub");
+    std::strcat(clsfile, year);
+    std::strcat(clsfile, ".rec");
+}
+
 void start(int a, char** infile) {
     con::clrscr();
     con::_setcursortype(con::NOCURSOR);
@@ -78,10 +87,7 @@ void start(int a, char** infile) {
         end();
     }
     std::memcpy(YEAR, infile[1], 3);
-    std::strcat(studfile, YEAR);
-    std::strcat(studfile, ".rec");
-    std::strcat(clsfile, YEAR);
-    std::strcat(clsfile, ".rec");
+    name_files(YEAR);
     if (!filetest()) end();
     main_screen();
     main_menu();

@@ -4,5 +4,7 @@
 // The system's entry: a is the argument count, infile the argument vector
 // (infile[0] the program). Never returns; the program ends inside end().
 [[noreturn]] void start(int a, char** infile);
+// The two file names for the two-character year code: masYY.rec, subYY.rec.
+void name_files(const char* year);
 void title_screen();
 void main_screen();

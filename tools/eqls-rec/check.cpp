@@ -86,6 +86,18 @@ bool check_person_header(const Source& file, const Extent& e, Problems& problems
     return true;
 }
 
+// One problem for each control byte of a value: the screen would act on it
+// instead of drawing it.
+void check_controls(const std::string& path, const std::string& label, std::string_view text,
+                    Problems& problems) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (is_control(byte))
+            problems.add(path, label + "control byte " + std::to_string(byte) + " at character " +
+                                   std::to_string(i + 1) + ", which the screen cannot draw");
+    }
+}
+
 std::string_view record_at(std::string_view bytes, long offset, long size) {
     return bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
 }
@@ -100,9 +112,11 @@ std::unordered_set<std::string> check_persons(const Source& file, Problems& prob
         const std::string_view record =
             record_at(file.text, rec::person_offset(static_cast<int>(r)), rec::kRecordSize);
         for (const rec::Field& f : rec::kFields) {
-            if (field_text(record, f.offset, f.room).size() == static_cast<std::size_t>(f.room))
+            const std::string_view text = field_text(record, f.offset, f.room);
+            if (text.size() == static_cast<std::size_t>(f.room))
                 problems.add(file.path, record_label(r) + f.name + ": no NUL within its " +
                                             std::to_string(f.room) + " bytes");
+            check_controls(file.path, record_label(r) + f.name + ": ", text, problems);
         }
         for (int k = 0; k < kSlices; ++k)
             slices.insert(fold_case(field_text(record, k * kSliceWidth, kSliceWidth)));
@@ -141,6 +155,7 @@ void check_directories(const Source& file, const std::unordered_set<std::string>
             problems.add(file.path, label + "no NUL within its 41 bytes");
             continue;
         }
+        check_controls(file.path, label, name, problems);
         if (const std::string fault = name_fault(name, slices); !fault.empty())
             problems.add(file.path, label + fault);
         const auto [it, fresh] = seen.emplace(fold_case(name), r);

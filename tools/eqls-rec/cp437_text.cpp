@@ -77,12 +77,29 @@ bool utf8_to_cp437(std::string_view utf8, std::string& out, TextFault& fault) {
     return true;
 }
 
+bool find_control(std::string_view utf8, TextFault& fault) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t cp = 0;
+        const std::size_t len = decode(utf8, at, cp);
+        if (len == 0) return false;
+        const int byte = con::cp437_from_unicode(cp);
+        if (byte >= 0 && is_control(static_cast<unsigned char>(byte))) {
+            const std::string what = cp < 128 ? " is a control character"
+                                              : " stands for control byte " + std::to_string(byte);
+            fault = {at, describe(cp) + what + ", which the card cannot draw"};
+            return true;
+        }
+        at += len;
+    }
+    return false;
+}
+
 std::string cp437_to_utf8(std::string_view bytes, bool keep_newline) {
     std::string out;
     out.reserve(bytes.size());
     for (char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool control = byte < 32 || byte == 127;
+        const bool control = is_control(byte);
         if (byte == '\n' && keep_newline)
             out.push_back('\n');
         else

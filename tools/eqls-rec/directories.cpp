@@ -83,7 +83,7 @@ std::vector<std::string> read_directory_names(const Source& source, Refusals& re
         TextFault fault;
         if (raw.find('\r') != std::string_view::npos)
             refusals.add(source.path, line, "directory", kLoneCr);
-        else if (!utf8_to_cp437(raw, name, fault))
+        else if (!utf8_to_cp437(raw, name, fault) || find_control(raw, fault))
             refusals.add(source.path, line, "directory", fault.reason);
         else if (!name.empty())
             list.add(name, line, "directory");

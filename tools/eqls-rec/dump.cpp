@@ -22,20 +22,11 @@ std::string note_for(const Extent& e, const char* what) {
 
 void dump_persons(std::string_view bytes, DumpText& dump) {
     const Extent e = person_extent(bytes);
-    for (int f = 0; f < rec::kFieldCount; ++f)
-        dump.text += std::string(f ? "," : "") + rec::kFields[f].name;
-    dump.text += '\n';
-    for (long r = 0; r < e.readable(); ++r) {
-        const std::string_view record =
+    dump.text += person_csv_header();
+    for (long r = 0; r < e.readable(); ++r)
+        dump.text += person_csv_row(
             bytes.substr(static_cast<std::size_t>(rec::person_offset(static_cast<int>(r))),
-                         static_cast<std::size_t>(rec::kRecordSize));
-        for (int f = 0; f < rec::kFieldCount; ++f) {
-            const auto& field = rec::kFields[f];
-            const std::string_view text = field_text(record, field.offset, field.room);
-            dump.text += std::string(f ? "," : "") + csv_field(cp437_to_utf8(text, true));
-        }
-        dump.text += '\n';
-    }
+                         static_cast<std::size_t>(rec::kRecordSize)));
     dump.note = note_for(e, "records");
 }
 
@@ -51,6 +42,23 @@ void dump_directories(std::string_view bytes, DumpText& dump) {
 }
 
 }  // namespace
+
+std::string person_csv_header() {
+    std::string line;
+    for (int f = 0; f < rec::kFieldCount; ++f)
+        line += std::string(f ? "," : "") + rec::kFields[f].name;
+    return line + '\n';
+}
+
+std::string person_csv_row(std::string_view record) {
+    std::string line;
+    for (int f = 0; f < rec::kFieldCount; ++f) {
+        const auto& field = rec::kFields[f];
+        const std::string_view text = field_text(record, field.offset, field.room);
+        line += std::string(f ? "," : "") + csv_field(cp437_to_utf8(text, true));
+    }
+    return line + '\n';
+}
 
 bool dump_text(std::string_view bytes, DumpText& dump, std::string& why) {
     dump = {};

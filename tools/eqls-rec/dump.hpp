@@ -13,9 +13,15 @@ struct DumpText {
     std::string note;  // what is odd about the file, empty when nothing
 };
 
+// The CSV header row that build reads, and one 612-byte person record as a
+// row under it; each ends in a line feed.
+std::string person_csv_header();
+std::string person_csv_row(std::string_view record);
+
 // The records the reader would see, as UTF-8 in which no byte of the file is
 // a control code: control bytes are written as their code page 437 glyphs,
-// except line feeds inside CSV values, which stay line feeds in quotes. False,
+// except line feeds inside CSV values, which stay line feeds in quotes. Only
+// a file that check faults holds them, and build refuses them all. False,
 // with a reason, when the bytes are no record file.
 bool dump_text(std::string_view bytes, DumpText& dump, std::string& why);
 

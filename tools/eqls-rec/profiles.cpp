@@ -61,14 +61,27 @@ std::optional<std::string> misfit(rec::FieldId id, const std::string& bytes) {
     return std::nullopt;
 }
 
+// A line break in a readme line: the card shows each readme field as one row,
+// so the text after the break belongs in the next one.
+std::string readme_break(rec::FieldId id) {
+    const std::string why = "a line break, which the card cannot draw: ";
+    if (id == rec::README5)
+        return why + "readme5 is the last readme line, so the text must be shorter";
+    return why + "put the text after it into the next readme field, " + rec::kFields[id + 1].name;
+}
+
 bool take_value(const CsvCell& cell, rec::FieldId id, const std::string& path, std::string& out,
                 Refusals& refusals) {
     TextFault fault;
     const char* name = rec::kFields[id].name;
-    if (!utf8_to_cp437(cell.text, out, fault)) {
+    const bool converted = utf8_to_cp437(cell.text, out, fault);
+    if (!converted || find_control(cell.text, fault)) {
         const auto before = cell.text.begin() + static_cast<std::ptrdiff_t>(fault.at);
         const int line = cell.line + static_cast<int>(std::count(cell.text.begin(), before, '\n'));
-        refusals.add(path, line, name, fault.reason);
+        const char c = cell.text[fault.at];
+        const bool readme = id >= rec::README1 && id <= rec::README5;
+        const bool line_break = converted && readme && (c == '\n' || c == '\r');
+        refusals.add(path, line, name, line_break ? readme_break(id) : fault.reason);
         return false;
     }
     if (auto reason = misfit(id, out)) {
