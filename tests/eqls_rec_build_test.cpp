@@ -126,6 +126,31 @@ TEST(EqlsRecBuild, RefusesWhatDoesNotFitAndWritesNothing) {
          "never be chosen\n"},
         {"idno\n980001\n", "\xE2\x82\xAC\n",
          "names.txt:1: directory: \xE2\x82\xAC (U+20AC) has no code page 437 form\n"},
+        // Control bytes, typed or as the glyphs that stand for them.
+        {"idno,readme1\n980001,\"one\ntwo\"\n",
+         {},
+         "p.csv:2: readme1: a line break, which the card cannot draw: put the text after it into "
+         "the next readme field, readme2\n"},
+        {"idno,readme4,readme5\n980001,\"a\r\nb\",\"c\nd\"\n",
+         {},
+         "p.csv:2: readme4: a line break, which the card cannot draw: put the text after it into "
+         "the next readme field, readme5\n"
+         "p.csv:3: readme5: a line break, which the card cannot draw: readme5 is the last readme "
+         "line, so the text must be shorter\n"},
+        {"idno,name\n980001,\"A\nB\"\n",
+         {},
+         "p.csv:2: name: U+000A is a control character, which the card cannot draw\n"},
+        {"idno,name,aux1\n980001,A\tB,x\x7F\n",
+         {},
+         "p.csv:2: name: U+0009 is a control character, which the card cannot draw\n"
+         "p.csv:2: aux1: U+007F is a control character, which the card cannot draw\n"},
+        {"idno,city\n980001,Li\xE2\x98\xBAma\n",
+         {},
+         "p.csv:2: city: \xE2\x98\xBA (U+263A) stands for control byte 1, which the card cannot "
+         "draw\n"},
+        {"idno\n980001\n", "Asia\nH\xE2\x8C\x82me\n",
+         "names.txt:2: directory: \xE2\x8C\x82 (U+2302) stands for control byte 127, which the "
+         "card cannot draw\n"},
         {"idno,age,email\n980001,1234567890123,ok\n98002,,\n",
          {},
          "p.csv:2: age: 13 characters, room for 11\np.csv:3: idno: 5 characters; an identifier "

@@ -118,7 +118,19 @@ TEST(EqlsRecCheck, FindsEachFault) {
                           "a"));
          },
          {"sub98.rec: record 1: \"Li\xE2\x86\x90"
+          "a\": control byte 27 at character 3, which the screen cannot draw",
+          "sub98.rec: record 1: \"Li\xE2\x86\x90"
           "a\": no person record holds it in a listing slice"}},
+        {"control bytes in values",
+         [](Pair& p) {
+             put(p.mas, rec::person_offset(1) + 221, "one\ntwo\x7F");
+             put(p.mas, rec::person_offset(0) + 7, "A\x07");
+         },
+         {"mas98.rec: record 0: name: control byte 7 at character 2, which the screen cannot draw",
+          "mas98.rec: record 1: readme1: control byte 10 at character 4, which the screen cannot "
+          "draw",
+          "mas98.rec: record 1: readme1: control byte 127 at character 8, which the screen cannot "
+          "draw"}},
         {"short directory file",
          [](Pair& p) { p.sub = "00"; },
          {"sub98.rec: too short to hold its header: 2 bytes"}},

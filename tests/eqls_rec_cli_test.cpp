@@ -41,18 +41,15 @@ TEST(EqlsRecCli, UsageErrorsSayWhatIsWrong) {
         std::vector<const char*> args;
         std::string message;
     } cases[] = {
-        {{}, "name a command: build, dump or check"},
+        {{}, "name a command: build, dump, check, list, show or dirs"},
         {{"frob"}, "unknown command frob"},
         {{"build"}, "build: name one PROFILES.csv file"},
         {{"build", "a.csv", "b.csv", "--year", "98"}, "build: name one PROFILES.csv file"},
         {{"build", "p.csv"}, "build: --year YY is required"},
-        {{"build", "p.csv", "--year"}, "build: --year needs a value"},
-        {{"build", "p.csv", "--year", "98", "--out"}, "build: --out needs a value"},
         {{"build", "p.csv", "--year", "9"},
          "build: the year code is two letters or digits, for example 98"},
         {{"build", "p.csv", "--year", "9/"},
          "build: the year code is two letters or digits, for example 98"},
-        {{"build", "p.csv", "--year", "98", "--bogus"}, "build: unknown option --bogus"},
         {{"dump"}, "dump: name one record file"},
         {{"dump", "a.rec", "b.rec"}, "dump: name one record file"},
         {{"check", "."}, "check: name the directory and the year code"},

@@ -43,14 +43,14 @@ TEST(EqlsRecDump, RoundTripsTrickyValues) {
     const std::string header = "idno,name,state,city,readme1,readme2,email\n";
     const std::vector<std::string> rows = {
         "980001,\"O'Neil, \"\"Red\"\"\",Ireland,Cork,\"a, b\",\"\"\"quoted\"\"\",x@example.com\n",
-        "980002,Ana,Peru,Lima,\"two\nlines\",\"crlf\r\ninside\",\n",
+        "980002,Ana,Peru,Lima,\"one; two\",\"tab-free \\ back\",\n",
         "980003,Jos\xC3\xA9 M\xC3\xBCller,Espa\xC3\xB1"
         "a,Z\xC3\xBCrich,\xC3\xA9\xC3\xBC\xC3\xB1,,\n",
-        "980004,\xE2\x98\xBA smile,,,\xE2\x99\xAA\xE2\x86\x90\xE2\x8C\x82,  leading,\n",
+        "980004,\xE2\x96\x91 shade,,,\xC2\xA3\xE2\x95\x94\xCE\xB1,  leading,\n",
         "980005,," + longest(rec::STATE, "S") + "," + longest(rec::CITY, "\xC3\xA9") + "," +
             rectool::csv_field(longest(rec::README1, ",")) + "," +
             rectool::csv_field(longest(rec::README2, "\"")) + "," +
-            rectool::csv_field(longest(rec::EMAIL, "\n")) + "\n",
+            rectool::csv_field(longest(rec::EMAIL, "\xE2\x94\x80")) + "\n",
     };
     for (const std::string& row : rows) expect_round_trip(header + row);
     std::string all = header;
@@ -60,14 +60,16 @@ TEST(EqlsRecDump, RoundTripsTrickyValues) {
 
 TEST(EqlsRecDump, WritesTheCsvThatBuildReads) {
     rectool::RecordFiles files;
-    ASSERT_EQ(make("name,idno,readme1\n\"Li, Na\",980001,\"say \"\"hi\"\"\nbye\"\n", files), "");
+    ASSERT_EQ(make("name,idno,readme1\n\"Li, Na\",980001,\"say \"\"hi\"\", bye\"\n", files), "");
     EXPECT_EQ(dumped(files.persons),
               "idno,name,age,male_mark,female_mark,height,weight,state,city,occupation,race,email,"
               "address2,readme1,readme2,readme3,readme4,readme5,aux1,aux2\n"
-              "980001,\"Li, Na\",,,,,,,,,,,,\"say \"\"hi\"\"\nbye\",,,,,,\n");
+              "980001,\"Li, Na\",,,,,,,,,,,,\"say \"\"hi\"\", bye\",,,,,,\n");
 }
 
-TEST(EqlsRecDump, PrintsControlBytesAsGlyphsThatReadBack) {
+// Only a file that check faults holds control bytes: dump shows them safely,
+// and build refuses the glyphs that stand for them.
+TEST(EqlsRecDump, PrintsControlBytesAsGlyphsThatBuildRefuses) {
     const std::string raw = "a\x01\tb\r\x1B[2J\x7F\n\xFF\x08";
     const auto file = recwriter::person_file(
         {recwriter::person({{"idno", "980001"}, {"name", "N\x07"}, {"readme1", raw}})});
@@ -83,22 +85,24 @@ TEST(EqlsRecDump, PrintsControlBytesAsGlyphsThatReadBack) {
                         "b\xE2\x99\xAA\xE2\x86\x90[2J\xE2\x8C\x82\n"),
               std::string::npos);
     rectool::RecordFiles back;
-    ASSERT_EQ(make(text, back), "");
-    EXPECT_EQ(bytes(back.persons), bytes(file));
+    EXPECT_EQ(make(text, back),
+              "p.csv:2: name: U+2022 stands for control byte 7, which the card cannot draw\n"
+              "p.csv:2: readme1: \xE2\x98\xBA (U+263A) stands for control byte 1, which the card "
+              "cannot draw\n");
 }
 
 TEST(EqlsRecDump, TellsTheFilesApartByContent) {
     test::TempDir dir;
     rectool::RecordFiles files;
-    ASSERT_EQ(make("idno,city\n980001,Lima\n980002,\xE2\x99\xAA\n", files), "");
+    ASSERT_EQ(make("idno,city\n980001,Lima\n980002,\xC3\xA9\n", files), "");
     dir.write("sub98.rec", files.persons);  // each file under the other's name
     dir.write("mas98.rec", files.directories);
     rectest::Capture names, persons, err;
     EXPECT_EQ(rectool::run_dump("mas98.rec", names.file(), err.file()), 0);
-    EXPECT_EQ(names.text(), "Lima\n\xE2\x99\xAA\n");
+    EXPECT_EQ(names.text(), "Lima\n\xC3\xA9\n");
     EXPECT_EQ(rectool::run_dump("sub98.rec", persons.file(), err.file()), 0);
     EXPECT_EQ(persons.text().substr(0, 5), "idno,");
-    EXPECT_NE(persons.text().find("\n980002,,,,,,,,\xE2\x99\xAA,"), std::string::npos);
+    EXPECT_NE(persons.text().find("\n980002,,,,,,,,\xC3\xA9,"), std::string::npos);
     EXPECT_EQ(err.text(), "");
 }
 
