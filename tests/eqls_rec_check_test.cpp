@@ -80,6 +80,20 @@ TEST(EqlsRecCheck, FindsEachFault) {
         {"aux2 without NUL",
          [](Pair& p) { put(p.mas, rec::person_offset(0) + 596, std::string(16, 'y')); },
          {"mas98.rec: record 0: aux2: no NUL within its 16 bytes"}},
+        // What build refuses, so that every pair check passes builds again from its dump.
+        {"identifier of five",
+         [](Pair& p) { put(p.mas, rec::person_offset(1), std::string("98002\0", 6)); },
+         {"mas98.rec: record 1: idno: 5 characters; an identifier has 6"}},
+        {"identifier twice",
+         [](Pair& p) {
+             put(p.mas, rec::person_offset(1), "98000A");
+             put(p.mas, rec::person_offset(0), "98000a");
+         },
+         {"mas98.rec: record 1: idno: repeats record 0, letter case aside"}},
+        {"name ends in a blank",
+         [](Pair& p) { put(p.mas, rec::person_offset(0) + 7, "Ana "); },
+         {"mas98.rec: record 0: name: ends in a blank, which the search field drops, so it could "
+          "never be found"}},
         {"short person file",
          [](Pair& p) { p.mas.resize(50); },
          {"mas98.rec: too short to hold its header: 50 bytes, the header takes 128"}},

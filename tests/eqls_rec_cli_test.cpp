@@ -9,19 +9,8 @@
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome run(std::vector<const char*> args) {
-    args.insert(args.begin(), "eqls-rec");
-    rectest::Capture out, err;
-    const int status =
-        rectool::run_cli(static_cast<int>(args.size()), args.data(), out.file(), err.file());
-    return {status, out.text(), err.text()};
-}
+using rectest::Outcome;
+using rectest::run;
 
 TEST(EqlsRecCli, HelpAndVersionGoToStandardOutput) {
     const Outcome help = run({"--help"});

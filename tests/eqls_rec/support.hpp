@@ -9,8 +9,10 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "build.hpp"
+#include "cli.hpp"
 
 namespace rectest {
 
@@ -55,6 +57,32 @@ inline std::set<std::string> files_in(const std::string& dir) {
 
 inline std::string bytes(const std::vector<unsigned char>& v) {
     return {v.begin(), v.end()};
+}
+
+// What one eqls-rec command line printed and returned.
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+inline Outcome run(std::vector<const char*> args) {
+    args.insert(args.begin(), "eqls-rec");
+    Capture out, err;
+    const int status =
+        rectool::run_cli(static_cast<int>(args.size()), args.data(), out.file(), err.file());
+    return {status, out.text(), err.text()};
+}
+
+// The lines of a text, each without its line feed.
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
 }
 
 // The sample directory's profiles, found from this file's place in the tree.

@@ -8,6 +8,7 @@
 #include "cp437_text.hpp"
 #include "data/layout.hpp"
 #include "folder_lock.hpp"
+#include "profiles.hpp"
 #include "record_reading.hpp"
 #include "replacement.hpp"
 
@@ -108,16 +109,27 @@ std::unordered_set<std::string> check_persons(const Source& file, Problems& prob
     std::unordered_set<std::string> slices;
     const Extent e = person_extent(file.text);
     if (!check_person_header(file, e, problems)) return slices;
+    std::unordered_map<std::string, long> identifiers;
     for (long r = 0; r < e.present; ++r) {
         const std::string_view record =
             record_at(file.text, rec::person_offset(static_cast<int>(r)), rec::kRecordSize);
-        for (const rec::Field& f : rec::kFields) {
+        for (int id = 0; id < rec::kFieldCount; ++id) {
+            const rec::Field& f = rec::kFields[id];
+            const std::string label = record_label(r) + f.name + ": ";
             const std::string_view text = field_text(record, f.offset, f.room);
             if (text.size() == static_cast<std::size_t>(f.room))
-                problems.add(file.path, record_label(r) + f.name + ": no NUL within its " +
-                                            std::to_string(f.room) + " bytes");
-            check_controls(file.path, record_label(r) + f.name + ": ", text, problems);
+                problems.add(file.path,
+                             label + "no NUL within its " + std::to_string(f.room) + " bytes");
+            else if (const auto reason = misfit(static_cast<rec::FieldId>(id), text))
+                problems.add(file.path, label + *reason);
+            check_controls(file.path, label, text, problems);
         }
+        // The identifier search finds the first only.
+        const auto [it, fresh] =
+            identifiers.emplace(fold_case(field_text(record, 0, rec::kFields[rec::IDNO].room)), r);
+        if (!fresh)
+            problems.add(file.path, record_label(r) + "idno: repeats record " +
+                                        std::to_string(it->second) + ", letter case aside");
         for (int k = 0; k < kSlices; ++k)
             slices.insert(fold_case(field_text(record, k * kSliceWidth, kSliceWidth)));
     }

@@ -50,8 +50,9 @@ std::string chars(std::size_t n) {
     return counted(n, "character");
 }
 
-// The reason a converted value does not suit its field, if any.
-std::optional<std::string> misfit(rec::FieldId id, const std::string& bytes) {
+}  // namespace
+
+std::optional<std::string> misfit(rec::FieldId id, std::string_view bytes) {
     const std::size_t room = static_cast<std::size_t>(rec::kFields[id].room) - 1;
     if (id == rec::IDNO && bytes.size() != 6) return chars(bytes.size()) + "; an identifier has 6";
     if (bytes.size() > room) return chars(bytes.size()) + ", room for " + std::to_string(room);
@@ -60,6 +61,8 @@ std::optional<std::string> misfit(rec::FieldId id, const std::string& bytes) {
         return "ends in a blank, which the search field drops, so it could never be found";
     return std::nullopt;
 }
+
+namespace {
 
 // A line break in a readme line: the card shows each readme field as one row,
 // so the text after the break belongs in the next one.
