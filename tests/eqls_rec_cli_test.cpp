@@ -1,6 +1,7 @@
 // The eqls-rec command line: help, usage errors, and the three commands.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "cli.hpp"
@@ -72,6 +73,104 @@ TEST(EqlsRecCli, BuildsChecksAndDumps) {
     const Outcome faulty = run({"check", ".", "99"});
     EXPECT_EQ(faulty.status, 1);
     EXPECT_NE(faulty.out.find("./mas99.rec: No such file or directory"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The option forms getopt_long takes, for every command.
+TEST(EqlsRecCli, TakesTheUsualOptionForms) {
+    test::TempDir dir;
+    rectest::spit("p.csv", "idno,name,city\n980001,Ana,Lima\n");
+    rectest::spit("-odd.csv", "idno,name,city\n980002,Bo,Lima\n");
+    std::filesystem::create_directory("out");
+    const struct {
+        std::vector<const char*> args;
+        int status;
+        const char* out_starts;  // nullptr: nothing on standard output
+        std::string err;
+    } cases[] = {
+        {{"build", "--year=98", "p.csv"}, 0, nullptr, ""},
+        {{"build", "p.csv", "--year", "98", "--out=out"}, 0, nullptr, ""},
+        {{"build", "--out", "out", "--directories=p.csv", "--year", "98", "p.csv"}, 0, nullptr, ""},
+        {{"build", "--year", "98", "--", "-odd.csv"}, 0, nullptr, ""},
+        {{"list", "--csv", ".", "98", "Lima"}, 0, "no,name,", ""},
+        {{"list", ".", "98", "--", "Lima"}, 0, "   1 Bo", ""},
+        {{"show", ".", "98", "--csv", "980002"}, 0, "idno,", ""},
+        {{"show", "--vcard", "--name=bo", ".", "98"}, 0, "BEGIN:VCARD\r\n", ""},
+        {{"dirs", "--csv", ".", "98"}, 0, "directory,entries\n", ""},
+        {{"build", "--help"}, 0, "usage: eqls-rec build PROFILES.csv", ""},
+        {{"dump", "--help"}, 0, "usage: eqls-rec dump FILE.rec\n", ""},
+        {{"check", "--help"}, 0, "usage: eqls-rec check DIR YY\n", ""},
+        {{"list", "--help"}, 0, "usage: eqls-rec list [--csv] DIR YY NAME\n", ""},
+        {{"show", "-h"},
+         0,
+         "usage: eqls-rec show [--csv | --vcard] DIR YY {ID | --name NAME}\n",
+         ""},
+        {{"dirs", "--help", ".", "98"}, 0, "usage: eqls-rec dirs [--csv] DIR YY\n", ""},
+        {{"build", "p.csv", "--year", "98", "--bogus"},
+         2,
+         nullptr,
+         "eqls-rec: unknown option --bogus; usage: eqls-rec build PROFILES.csv [--directories "
+         "NAMES.txt] --year YY [--out DIR]\n"},
+        {{"build", "p.csv", "--year"},
+         2,
+         nullptr,
+         "eqls-rec: no value for --year; usage: eqls-rec build PROFILES.csv [--directories "
+         "NAMES.txt] --year YY [--out DIR]\n"},
+        {{"dump", "-x", "a.rec"},
+         2,
+         nullptr,
+         "eqls-rec: unknown option -x; usage: eqls-rec dump FILE.rec\n"},
+        {{"check", "--csv", ".", "98"},
+         2,
+         nullptr,
+         "eqls-rec: unknown option --csv; usage: eqls-rec check DIR YY\n"},
+        {{"list", "--vcard", ".", "98", "Lima"},
+         2,
+         nullptr,
+         "eqls-rec: unknown option --vcard; usage: eqls-rec list [--csv] DIR YY NAME\n"},
+        {{"show", "--name"},
+         2,
+         nullptr,
+         "eqls-rec: no value for --name; usage: eqls-rec show [--csv | --vcard] DIR YY {ID | "
+         "--name NAME}\n"},
+        {{"dirs", "--all", ".", "98"},
+         2,
+         nullptr,
+         "eqls-rec: unknown option --all; usage: eqls-rec dirs [--csv] DIR YY\n"},
+        {{"list", ".", "98", "-Lima"},
+         2,
+         nullptr,
+         "eqls-rec: unknown option -L; usage: eqls-rec list [--csv] DIR YY NAME\n"},
+        {{"show", "--csv", "--vcard", ".", "98", "980001"},
+         2,
+         nullptr,
+         "eqls-rec: show: choose one of --csv and --vcard\nTry 'eqls-rec --help'.\n"},
+        {{"show", ".", "98"},
+         2,
+         nullptr,
+         "eqls-rec: show: name the folder, the year code and the identifier\nTry 'eqls-rec "
+         "--help'.\n"},
+        {{"list", ".", "9"},
+         2,
+         nullptr,
+         "eqls-rec: list: name the folder, the year code and the directory\nTry 'eqls-rec "
+         "--help'.\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        std::string what;
+        for (const char* a : c.args) what += std::string(a) + " ";
+        EXPECT_EQ(r.status, c.status) << what << r.err;
+        EXPECT_EQ(r.err, c.err) << what;
+        if (c.out_starts)
+            EXPECT_EQ(r.out.substr(0, std::strlen(c.out_starts)), c.out_starts) << what;
+        else
+            EXPECT_EQ(r.out, "") << what;
+    }
+    EXPECT_EQ(rectest::slurp("out/sub98.rec").substr(0, 3), "002");  // two names from p.csv lines
 }
 
 }  // namespace

@@ -23,12 +23,12 @@ namespace {
 
 struct Command {
     const char* name;
-    const char* usage;  // one line a form, each after "eqls-rec "
+    const char* usage;  // after "eqls-rec "
     const char* help;
 };
 
 constexpr Command kCommands[] = {
-    {"build", "build PROFILES.csv [--directories NAMES.txt] --year YY [--out DIR] [--no-wait]\n",
+    {"build", "build PROFILES.csv [--directories NAMES.txt] --year YY [--out DIR] [--no-wait]",
      "  build   writes masYY.rec and subYY.rec into DIR (default: the current\n"
      "          directory) from a UTF-8 CSV file whose header row names the\n"
      "          record fields: idno, name, age, male_mark, female_mark, height,\n"
@@ -39,34 +39,29 @@ constexpr Command kCommands[] = {
      "          Input that does not fit is refused as file:line: field: reason,\n"
      "          and then nothing is written. One build at a time writes into a\n"
      "          folder; with --no-wait a build refuses instead of waiting.\n"},
-    {"dump", "dump FILE.rec\n",
+    {"dump", "dump FILE.rec",
      "  dump    prints a person file as CSV that build reads back, or a\n"
      "          directory file as one name a line.\n"},
-    {"check", "check DIR YY\n",
+    {"check", "check DIR YY",
      "  check   reports every problem of DIR/masYY.rec and DIR/subYY.rec.\n"},
-    {"list", "list [--csv] DIR YY NAME\n",
+    {"list", "list [--csv] DIR YY NAME",
      "  list    prints the listing of directory NAME, as the reader's report\n"
      "          has it: one entry a line, or CSV with a header row.\n"},
-    {"show", "show [--csv | --vcard] DIR YY ID\nshow [--csv | --vcard] DIR YY --name NAME\n",
+    {"show", "show [--csv | --vcard] DIR YY {ID | --name NAME}",
      "  show    prints the personal data card of the person with identifier\n"
      "          ID or name NAME: label and value a line, a CSV row that build\n"
      "          reads back, or a vCard 4.0.\n"},
-    {"dirs", "dirs [--csv] DIR YY\n",
+    {"dirs", "dirs [--csv] DIR YY",
      "  dirs    prints every directory name with the number of entries its\n"
      "          listing holds, biggest first.\n"},
 };
 
-// The usage lines of one command, or of all of them.
+// The usage line of one command, or of all of them.
 std::string usage_of(const Command* only) {
     std::string text;
     for (const Command& c : kCommands) {
         if (only && &c != only) continue;
-        for (const char* line = c.usage; *line;) {
-            const char* end = std::strchr(line, '\n');
-            text += std::string(text.empty() ? "usage: " : "       ") + "eqls-rec " +
-                    std::string(line, end) + "\n";
-            line = end + 1;
-        }
+        text += std::string(text.empty() ? "usage: " : "       ") + "eqls-rec " + c.usage + "\n";
     }
     return text;
 }
@@ -120,7 +115,10 @@ bool parse(const Command& command, const std::vector<option>& longopts,
     const int argc = static_cast<int>(words.size());
     for (int c; (c = getopt_long(argc, argv.data(), ":h", table.data(), nullptr)) != -1;) {
         if (c == '?' || c == ':') {
-            const std::string word = argv[optind - 1];
+            // A short option is named by optopt: it may stand inside a cluster.
+            const bool short_option = optopt > 0 && optopt < 256;
+            const std::string word =
+                short_option ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
             std::fprintf(err, "eqls-rec: %s %s; %s", c == '?' ? "unknown option" : "no value for",
                          word.c_str(), usage_of(&command).c_str());
             return false;
@@ -249,7 +247,8 @@ int run_cli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
         std::fprintf(out,
                      "%s\nMakes, shows and checks the record files that eqls reads, and "
                      "prints\nwhat the reader shows.\n\n%s%s",
-                     usage_of(nullptr).c_str(), help.c_str(), kTail);
+                     (usage_of(nullptr) + "       eqls-rec --help | --version\n").c_str(),
+                     help.c_str(), kTail);
         return 0;
     }
     if (command == "--version") {
