@@ -27,6 +27,8 @@ public:
     void finish(const con::Screen&) override {}
 };
 
+// The console stays attached to it after the command: it lives as long as
+// the program.
 class RowCanvas {
 public:
     RowCanvas() {
@@ -48,8 +50,8 @@ public:
 
 private:
     static constexpr int kRow = 5;
-    con::Screen screen_;
-    Unseen backend_;
+    static inline con::Screen screen_{7};
+    static inline Unseen backend_;
 };
 
 // Both files open for the search, each through the reader's opener.
