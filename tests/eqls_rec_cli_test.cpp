@@ -10,18 +10,18 @@
 
 namespace {
 
+using rectest::call;
 using rectest::Outcome;
-using rectest::run;
 
 TEST(EqlsRecCli, HelpAndVersionGoToStandardOutput) {
-    const Outcome help = run({"--help"});
+    const Outcome help = call({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(
         help.out.rfind("usage: eqls-rec build PROFILES.csv [--directories NAMES.txt] --year YY", 0),
         0u);
     EXPECT_NE(help.out.find("eqls-rec check DIR YY"), std::string::npos);
     EXPECT_EQ(help.err, "");
-    const Outcome version = run({"--version"});
+    const Outcome version = call({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("eqls-rec ", 0), 0u);
 }
@@ -46,7 +46,7 @@ TEST(EqlsRecCli, UsageErrorsSayWhatIsWrong) {
         {{"check", ".", "999"}, "check: the year code is two letters or digits, for example 98"},
     };
     for (const auto& c : cases) {
-        const Outcome r = run(c.args);
+        const Outcome r = call(c.args);
         EXPECT_EQ(r.status, 2) << c.message;
         EXPECT_EQ(r.err, "eqls-rec: " + c.message + "\nTry 'eqls-rec --help'.\n");
         EXPECT_EQ(r.out, "");
@@ -59,18 +59,20 @@ TEST(EqlsRecCli, BuildsChecksAndDumps) {
     rectest::spit("p.csv", "idno,name,city\n99000a,Ana,Lima\n");
     rectest::spit("names.txt", "lima\n");
     const Outcome built =
-        run({"build", "p.csv", "--year", "99", "--directories", "names.txt", "--out", "out"});
+        call({"build", "p.csv", "--year", "99", "--directories", "names.txt", "--out", "out"});
     EXPECT_EQ(built.status, 0) << built.err;
     EXPECT_EQ(built.out + built.err, "");
-    EXPECT_EQ(run({"check", "out", "99"}).status, 0);
-    EXPECT_EQ(run({"dump", "out/sub99.rec"}).out, "lima\n");
-    EXPECT_EQ(run({"dump", "out/mas99.rec"}).out.substr(142), "99000a,Ana,,,,,,,Lima,,,,,,,,,,,\n");
+    EXPECT_EQ(call({"check", "out", "99"}).status, 0);
+    EXPECT_EQ(call({"dump", "out/sub99.rec"}).out, "lima\n");
+    EXPECT_EQ(call({"dump", "out/mas99.rec"}).out.substr(142),
+              "99000a,Ana,,,,,,,Lima,,,,,,,,,,,\n");
     EXPECT_EQ(rectest::slurp("out/mas99.rec").substr(2, 2), "99");
 
-    const Outcome refused = run({"build", "p.csv", "--year", "99", "--directories", "missing.txt"});
+    const Outcome refused =
+        call({"build", "p.csv", "--year", "99", "--directories", "missing.txt"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "eqls-rec: missing.txt: No such file or directory\n");
-    const Outcome faulty = run({"check", ".", "99"});
+    const Outcome faulty = call({"check", ".", "99"});
     EXPECT_EQ(faulty.status, 1);
     EXPECT_NE(faulty.out.find("./mas99.rec: No such file or directory"), std::string::npos);
 }
@@ -113,12 +115,12 @@ TEST(EqlsRecCli, TakesTheUsualOptionForms) {
          2,
          nullptr,
          "eqls-rec: unknown option --bogus; usage: eqls-rec build PROFILES.csv [--directories "
-         "NAMES.txt] --year YY [--out DIR]\n"},
+         "NAMES.txt] --year YY [--out DIR] [--no-wait]\n"},
         {{"build", "p.csv", "--year"},
          2,
          nullptr,
          "eqls-rec: no value for --year; usage: eqls-rec build PROFILES.csv [--directories "
-         "NAMES.txt] --year YY [--out DIR]\n"},
+         "NAMES.txt] --year YY [--out DIR] [--no-wait]\n"},
         {{"dump", "-x", "a.rec"},
          2,
          nullptr,
@@ -160,7 +162,7 @@ TEST(EqlsRecCli, TakesTheUsualOptionForms) {
          "--help'.\n"},
     };
     for (const auto& c : cases) {
-        const Outcome r = run(c.args);
+        const Outcome r = call(c.args);
         std::string what;
         for (const char* a : c.args) what += std::string(a) + " ";
         EXPECT_EQ(r.status, c.status) << what << r.err;

@@ -8,8 +8,8 @@
 
 namespace {
 
+using rectest::call;
 using rectest::lines_of;
-using rectest::run;
 
 constexpr int kBars[] = {1, 5, 33, 40, 44, 51, 58, 80};
 
@@ -68,13 +68,13 @@ TEST_F(EqlsRecListReport, ListPrintsTheReportsEntryRowsInOrder) {
     EXPECT_EQ(expected[1], "   2 anna                        98A005");
     EXPECT_EQ(expected[2], "   3 Anna                        98A002  31           X   oslo");
 
-    const rectest::Outcome listed = run({"list", ".", "98", "oslo"});
+    const rectest::Outcome listed = call({"list", ".", "98", "oslo"});
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_EQ(listed.err, "");
     EXPECT_EQ(lines_of(listed.out), expected);
     EXPECT_EQ(lines_of(listed.out)[3], "   4 B\xC3\xB6rge                       98A004        X");
 
-    const rectest::Outcome csv = run({"list", "--csv", ".", "98", "OSLO"});
+    const rectest::Outcome csv = call({"list", "--csv", ".", "98", "OSLO"});
     EXPECT_EQ(csv.status, 0) << csv.err;
     EXPECT_EQ(csv.out,
               "no,name,idno,age,male_mark,female_mark,city\n"
@@ -104,7 +104,7 @@ TEST_F(EqlsRecListReport, ListKeepsTheReportsRowsPastSixDigitRunningNumbers) {
     make_files(persons, {"ABC"});
     const std::vector<std::string> expected = report("ABC", 7 * kPersons);
     ASSERT_EQ(expected.back().substr(0, 6), "100002");
-    const rectest::Outcome listed = run({"list", ".", "98", "abc"});
+    const rectest::Outcome listed = call({"list", ".", "98", "abc"});
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_TRUE(lines_of(listed.out) == expected) << "the rows differ";
 }
@@ -116,7 +116,7 @@ TEST_F(EqlsRecListReport, EveryCountDirsPrintsIsTheRowsListPrints) {
          recwriter::person({{"idno", "98A003"}, {"city", "Quito"}, {"occupation", "Chef"}}),
          recwriter::person({{"idno", "98A004"}, {"city", std::string(21, 'L')}})},
         {"Quito", "Peru", "Lima", "Nowhere", "Chef", std::string(23, 'L'), std::string(21, 'L')});
-    const rectest::Outcome dirs = run({"dirs", ".", "98"});
+    const rectest::Outcome dirs = call({"dirs", ".", "98"});
     EXPECT_EQ(dirs.status, 0) << dirs.err;
     // Biggest first, file order among equals; a name longer than the
     // directory field is never listed.
@@ -125,11 +125,11 @@ TEST_F(EqlsRecListReport, EveryCountDirsPrintsIsTheRowsListPrints) {
     for (const std::string& line : lines_of(dirs.out)) {
         const std::size_t blank = line.find(' ');
         const std::string name = line.substr(blank + 1);
-        const rectest::Outcome listed = run({"list", ".", "98", name.c_str()});
+        const rectest::Outcome listed = call({"list", ".", "98", name.c_str()});
         const std::size_t rows = listed.status == 0 ? lines_of(listed.out).size() : 0;
         EXPECT_EQ(std::to_string(rows), line.substr(0, blank)) << name;
     }
-    EXPECT_EQ(run({"dirs", "--csv", ".", "98"}).out.substr(0, 37),
+    EXPECT_EQ(call({"dirs", "--csv", ".", "98"}).out.substr(0, 37),
               "directory,entries\nLima,3\nQuito,1\nPeru");
 }
 
@@ -138,7 +138,7 @@ TEST(EqlsRecList, DirsCountsAreTheListsOfTheSample) {
     rectest::Capture err;
     ASSERT_EQ(rectool::run_build({rectest::sample_profiles(), std::nullopt, "98", "."}, err.file()),
               0);
-    const rectest::Outcome dirs = run({"dirs", ".", "98"});
+    const rectest::Outcome dirs = call({"dirs", ".", "98"});
     ASSERT_EQ(dirs.status, 0) << dirs.err;
     const std::vector<std::string> lines = lines_of(dirs.out);
     EXPECT_GT(lines.size(), 20u);
@@ -146,7 +146,7 @@ TEST(EqlsRecList, DirsCountsAreTheListsOfTheSample) {
         const std::size_t count = line.find_first_not_of(' ');
         const std::size_t blank = line.find(' ', count);
         const std::string name = line.substr(blank + 1);
-        const rectest::Outcome listed = run({"list", ".", "98", name.c_str()});
+        const rectest::Outcome listed = call({"list", ".", "98", name.c_str()});
         EXPECT_EQ(std::to_string(lines_of(listed.out).size()), line.substr(count, blank - count))
             << name;
     }
@@ -185,12 +185,12 @@ TEST(EqlsRecList, SaysWhatTheReaderSays) {
         if (!c.sub.empty()) dir.write("sub98.rec", c.sub);
         std::vector<const char*> args{"list", ".", "98"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const rectest::Outcome r = run(args);
+        const rectest::Outcome r = call(args);
         EXPECT_EQ(r.status, 1) << c.what;
         EXPECT_EQ(r.err, "eqls-rec: " + c.err) << c.what;
         EXPECT_EQ(r.out, "") << c.what;
     }
-    const rectest::Outcome missing = run({"dirs", "no-such-folder", "98"});
+    const rectest::Outcome missing = call({"dirs", "no-such-folder", "98"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "eqls-rec: no-such-folder: No such file or directory\n");
 }

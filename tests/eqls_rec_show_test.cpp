@@ -11,7 +11,7 @@
 
 namespace {
 
-using rectest::run;
+using rectest::call;
 using recwriter::person;
 
 const std::string kEmail = "anna.smith@example.org";
@@ -86,12 +86,12 @@ TEST_F(EqlsRecShow, PrintsWhatTheCardShowsForTheSamePerson) {
         EXPECT_EQ(card->row(row, col, col + static_cast<int>(l.value.size()) - 1), l.value)
             << l.line;
     }
-    const rectest::Outcome shown = run({"show", ".", "98", "--name", "anna maria smith"});
+    const rectest::Outcome shown = call({"show", ".", "98", "--name", "anna maria smith"});
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(shown.out, expected);
     EXPECT_EQ(shown.err, "");
-    EXPECT_EQ(run({"show", ".", "98", "98a042"}).out, expected);
-    EXPECT_EQ(run({"show", ".", "98", "--name=ANNA MARIA SMITH   "}).out, expected);
+    EXPECT_EQ(call({"show", ".", "98", "98a042"}).out, expected);
+    EXPECT_EQ(call({"show", ".", "98", "--name=ANNA MARIA SMITH   "}).out, expected);
 }
 
 TEST_F(EqlsRecShow, SaysWhatTheLookupSays) {
@@ -110,20 +110,20 @@ TEST_F(EqlsRecShow, SaysWhatTheLookupSays) {
     for (const auto& c : cases) {
         std::vector<const char*> args{"show", ".", "98"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const rectest::Outcome r = run(args);
+        const rectest::Outcome r = call(args);
         EXPECT_EQ(r.status, 1) << c.err;
         EXPECT_EQ(r.err, "eqls-rec: " + c.err + "\n");
         EXPECT_EQ(r.out, "");
     }
     std::remove("sub98.rec");
-    const rectest::Outcome card_needs_both = run({"show", ".", "98", "98A042"});
+    const rectest::Outcome card_needs_both = call({"show", ".", "98", "98A042"});
     EXPECT_EQ(card_needs_both.status, 1);
     EXPECT_EQ(card_needs_both.err, "eqls-rec: Cannot open directory record file!\n");
 }
 
 TEST_F(EqlsRecShow, CsvIsARowThatBuildReadsBackIntoTheSameRecord) {
     make_files(persons(), {"SYDNEY"});
-    const rectest::Outcome csv = run({"show", "--csv", ".", "98", "98A042"});
+    const rectest::Outcome csv = call({"show", "--csv", ".", "98", "98A042"});
     ASSERT_EQ(csv.status, 0) << csv.err;
     EXPECT_EQ(rectest::lines_of(csv.out).size(), 2u);
     rectool::RecordFiles files;
@@ -172,7 +172,7 @@ TEST_F(EqlsRecShow, VcardIsReadByAnAddressBookParser) {
          person(
              {{"idno", "98A043"}, {"name", "BEN"}, {"email", "PO Box 7, Lima"}, {"city", "LIMA"}})},
         {"LIMA"});
-    const rectest::Outcome first = run({"show", "--vcard", ".", "98", "98A042"});
+    const rectest::Outcome first = call({"show", "--vcard", ".", "98", "98A042"});
     ASSERT_EQ(first.status, 0) << first.err;
     const std::string readme_utf8 = "Caf\xC3\xA9 au lait, cr\xC3\xAApes; back\\\\slash " + [] {
         std::string e;
@@ -207,7 +207,7 @@ TEST_F(EqlsRecShow, VcardIsReadByAnAddressBookParser) {
     }
     EXPECT_GE(longest, 74u) << "nothing was folded";
 
-    const rectest::Outcome postal = run({"show", "--vcard", ".", "98", "--name", "ben"});
+    const rectest::Outcome postal = call({"show", "--vcard", ".", "98", "--name", "ben"});
     ASSERT_EQ(postal.status, 0) << postal.err;
     EXPECT_EQ(parsed(postal.out),
               "VERSION=4.0\n"

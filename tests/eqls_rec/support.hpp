@@ -59,14 +59,14 @@ inline std::string bytes(const std::vector<unsigned char>& v) {
     return {v.begin(), v.end()};
 }
 
-// What one eqls-rec command line printed and returned.
+// What one eqls-rec command line printed and returned, run in this process.
 struct Outcome {
     int status;
     std::string out;
     std::string err;
 };
 
-inline Outcome run(std::vector<const char*> args) {
+inline Outcome call(std::vector<const char*> args) {
     args.insert(args.begin(), "eqls-rec");
     Capture out, err;
     const int status =

@@ -113,6 +113,9 @@ std::unordered_set<std::string> check_persons(const Source& file, Problems& prob
     for (long r = 0; r < e.present; ++r) {
         const std::string_view record =
             record_at(file.text, rec::person_offset(static_cast<int>(r)), rec::kRecordSize);
+        // The values of the records the reader and dump look at, judged as
+        // build judges them.
+        const bool read = r < e.readable();
         for (int id = 0; id < rec::kFieldCount; ++id) {
             const rec::Field& f = rec::kFields[id];
             const std::string label = record_label(r) + f.name + ": ";
@@ -120,14 +123,15 @@ std::unordered_set<std::string> check_persons(const Source& file, Problems& prob
             if (text.size() == static_cast<std::size_t>(f.room))
                 problems.add(file.path,
                              label + "no NUL within its " + std::to_string(f.room) + " bytes");
-            else if (const auto reason = misfit(static_cast<rec::FieldId>(id), text))
+            else if (const auto reason = misfit(static_cast<rec::FieldId>(id), text);
+                     read && reason)
                 problems.add(file.path, label + *reason);
-            check_controls(file.path, label, text, problems);
+            if (read) check_controls(file.path, label, text, problems);
         }
         // The identifier search finds the first only.
         const auto [it, fresh] =
             identifiers.emplace(fold_case(field_text(record, 0, rec::kFields[rec::IDNO].room)), r);
-        if (!fresh)
+        if (read && !fresh)
             problems.add(file.path, record_label(r) + "idno: repeats record " +
                                         std::to_string(it->second) + ", letter case aside");
         for (int k = 0; k < kSlices; ++k)
