@@ -152,16 +152,23 @@ TEST_F(SortnameTest, ABadCountStartsEmptyAndStillGrows) {
     EXPECT_EQ(index.get(1), 0);
 }
 
-// The insertion on a plain array of ints, over names held in memory.
-std::vector<int> plain_insertion(const std::vector<std::string>& names) {
-    const int total = static_cast<int>(names.size());
-    std::vector<int> order(names.size() + 1, 0);
-    for (int n = 0; n < total; ++n) {
-        const char* name = names[static_cast<std::size_t>(n)].c_str();
+// The direct algorithm, the reference for the orders: each record in turn
+// goes in by binary search, every compared name read from the file at its
+// probe, and the entries after its place shift up by one.
+std::vector<int> direct_insertion(RecordFile& file, long off, long jump, std::size_t len,
+                                  const std::vector<int>& records) {
+    std::vector<int> order(records.size() + 1, 0);
+    std::vector<char> buf1(len), buf2(len);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const int n = static_cast<int>(k);
+        file.seek(off + jump * records[k]);
+        file.read(buf1.data(), len);
         int ll = 0, ul = n, c = 0;
         while (n > 0) {
             c = (ll + ul) / 2;
-            const int cmp = stricmp(name, names[static_cast<std::size_t>(order[c])].c_str());
+            file.seek(off + jump * order[static_cast<std::size_t>(c)]);
+            file.read(buf2.data(), len);
+            const int cmp = stricmp(buf1.data(), len, buf2.data(), len);
             if (ul - ll <= 1) {
                 c = cmp >= 0 ? ul : ll;
                 break;
@@ -172,36 +179,123 @@ std::vector<int> plain_insertion(const std::vector<std::string>& names) {
             else
                 ul = c;
         }
-        order.insert(order.begin() + c, n);
-        order.pop_back();
+        std::copy_backward(order.begin() + c, order.begin() + n, order.begin() + n + 1);
+        order[static_cast<std::size_t>(c)] = records[k];
     }
     order.pop_back();
     return order;
 }
 
-// Long runs of insertions at the front, at the back and anywhere, with
-// equal names among them, from a room that fits or has to grow.
-TEST_F(SortnameTest, LargeOrdersMatchThePlainArray) {
-    std::vector<std::string> random_names, ascending, descending;
-    unsigned seed = 12345;
-    for (int r = 0; r < 2000; ++r) {
-        seed = seed * 1103515245u + 12345u;
-        std::string n = "P" + std::to_string((seed >> 16) % 300);
-        if (seed & 0x100) n[0] = 'p';
-        random_names.push_back(n);
+// A fixed sequence of numbers, the same everywhere.
+class Sequence {
+public:
+    unsigned next(unsigned below) {
+        state_ = state_ * 1103515245u + 12345u;
+        return (state_ >> 8) % below;
+    }
+
+private:
+    unsigned state_ = 12345;
+};
+
+std::string mixed_case(std::string text, Sequence& seq) {
+    for (char& ch : text)
+        if (ch >= 'A' && ch <= 'Z' && seq.next(2)) ch = static_cast<char>(ch - 'A' + 'a');
+    return text;
+}
+
+// Each name area is the 31 bytes the index compares (name and two bytes of
+// age), written as given; an area of 31 bytes holds no NUL.
+std::vector<unsigned char> person_file_of_areas(const std::vector<std::string>& areas) {
+    auto bytes = recwriter::person_file(std::vector<recwriter::Person>(areas.size()));
+    for (std::size_t r = 0; r < areas.size(); ++r)
+        std::memcpy(bytes.data() + rec::person_offset(static_cast<int>(r)) + 7, areas[r].data(),
+                    std::min<std::size_t>(areas[r].size(), 31));
+    return bytes;
+}
+
+struct AreasCase {
+    const char* what;
+    std::vector<std::string> areas;
+};
+
+std::vector<AreasCase> differential_cases() {
+    Sequence seq;
+    std::vector<AreasCase> cases;
+    auto add = [&cases](const char* what, int n, const auto& make) {
+        AreasCase c{what, {}};
+        for (int r = 0; r < n; ++r) c.areas.push_back(make(r));
+        cases.push_back(std::move(c));
+    };
+    const char alphabet[] = "ABCab_ \x8e\x81z";
+    add("random names", 3000, [&](int) {
+        std::string n;
+        for (unsigned len = 1 + seq.next(8); len > 0; --len)
+            n += alphabet[seq.next(sizeof alphabet - 1)];
+        return n;
+    });
+    add("many equal names", 3000, [&](int) { return "N" + std::to_string(seq.next(7)); });
+    add("all names equal", 2000, [](int) { return std::string("SAME"); });
+    add("names differing only in letter case", 2000,
+        [&](int) { return mixed_case(seq.next(2) ? "SMITH" : "SMITHS", seq); });
+    add("ascending with repeats", 2000, [](int r) {
         char text[8];
         std::snprintf(text, sizeof text, "A%04d", r % 700);
-        ascending.push_back(text);
+        return std::string(text);
+    });
+    add("descending with repeats", 2000, [](int r) {
+        char text[8];
         std::snprintf(text, sizeof text, "A%04d", 699 - r % 700);
-        descending.push_back(text);
-    }
-    for (const auto* names : {&random_names, &ascending, &descending}) {
-        for (int room : {static_cast<int>(names->size()), 0}) {
-            persons(*names);
-            totalstud = room;
-            EXPECT_EQ(order_of_open(*names), plain_insertion(*names)) << "room " << room;
-            studptr.close();
+        return std::string(text);
+    });
+    add("names filling their whole room", 2000, [&](int) {
+        std::string n = mixed_case(std::string(28, 'Q') + "XY", seq);
+        n += static_cast<char>('0' + seq.next(3));
+        if (seq.next(4) == 0) n[10] = '\0';  // some end early after all
+        return n;
+    });
+    add("32767 names", rec::kMaxPersons, [&](int) {
+        static const char* const given[] = {"ANNA", "BEN", "CARLA", "DAVID", "ELENA", "JONAS"};
+        static const char* const surname[] = {"BERG", "COSTA", "DAHL", "HOLM", "MEYER"};
+        std::string n = given[seq.next(6)];
+        n += ' ';
+        n += static_cast<char>('A' + seq.next(26));
+        n += ". ";
+        n += surname[seq.next(5)];
+        return mixed_case(n, seq);
+    });
+    return cases;
+}
+
+// Records added in turn, some more than once, and the room given at
+// construction too small or fitting: the order is the direct algorithm's.
+TEST_F(SortnameTest, OrdersEqualTheDirectInsertion) {
+    constexpr long kOff = rec::person_offset(0) + 7;
+    for (const AreasCase& c : differential_cases()) {
+        make_files({}, {});
+        dir.write(studfile, person_file_of_areas(c.areas));
+        ASSERT_TRUE(studptr.open(studfile));
+        const int n = static_cast<int>(c.areas.size());
+        std::vector<int> each(static_cast<std::size_t>(n));
+        for (int r = 0; r < n; ++r) each[static_cast<std::size_t>(r)] = r;
+        // As the listing adds: the matches of several slices, each ascending.
+        std::vector<int> slices;
+        for (int k = 0; k < 3; ++k)
+            for (int r = k; r < n; r += 2 + k) slices.push_back(r);
+        for (const auto* records : {&each, &slices}) {
+            const std::vector<int> expected =
+                direct_insertion(studptr, kOff, rec::kRecordSize, 31, *records);
+            for (int room : {n, 3}) {
+                totalstud = room;
+                sortname index;
+                for (int r : *records) index.add(r);
+                const int* array = index.getarray();
+                const std::vector<int> got(array, array + records->size());
+                EXPECT_EQ(got, expected)
+                    << c.what << ", " << records->size() << " added, room " << room;
+            }
         }
+        studptr.close();
     }
 }
 
@@ -230,6 +324,26 @@ TEST_F(SortclassTest, OrdersDirectoryNames) {
         {"descending", {"C", "B", "A"}, {2, 1, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(order_of(c.names), c.order) << c.what;
+}
+
+// 999 directory records, mixed case, many equal, some filling all 41 bytes.
+TEST_F(SortclassTest, OrderEqualsTheDirectInsertion) {
+    Sequence seq;
+    std::vector<std::string> names;
+    for (int b = 0; b < rec::kMaxDirectories; ++b)
+        names.push_back(
+            mixed_case(std::string(seq.next(3) ? 3 : 40, 'K') + "AB"[seq.next(2)], seq));
+    make_files({}, names);
+    auto bytes = dir.read(clsfile);
+    for (int b = 0; b < rec::kMaxDirectories; b += 7) bytes[rec::dir_offset(b) + 40] = 'Z';
+    dir.write(clsfile, bytes);
+    ASSERT_TRUE(clsptr.open(clsfile));
+    std::vector<int> records(names.size());
+    for (std::size_t b = 0; b < records.size(); ++b) records[b] = static_cast<int>(b);
+    std::vector<int> order(names.size());
+    sortclass(order.data(), static_cast<int>(order.size()));
+    EXPECT_EQ(order, direct_insertion(clsptr, rec::dir_offset(0), rec::kDirRecordSize,
+                                      rec::kDirRecordSize, records));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "data/sortname.hpp"
 
 #include <algorithm>
-#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "common.hpp"
-#include "data/stricmp.hpp"
+#include "data/insertion_order.hpp"
 
 namespace {
 
@@ -24,116 +24,112 @@ Column directories() {
     return {clsptr, rec::dir_offset(0), rec::kDirRecordSize};
 }
 
+std::uint64_t big_endian(const unsigned char* p) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = v << 8 | p[i];
+    return v;
+}
+
+// The names of the N bytes read for each record, as keys that compare with
+// memcmp as the names compare ignoring case: a-z folded to A-Z, every byte
+// from the first NUL on zero, and a zero byte after the N read.
 template <std::size_t N>
-void read_name(const Column& col, int r, char (&buf)[N]) {
-    col.file.seek(col.off + col.jump * r);
-    col.file.read(buf);
-}
+class Keys {
+public:
+    static constexpr std::size_t kStride = (N + 1 + 7) / 8 * 8;
 
-void prefetch_name(const Column& col, int r) {
-    col.file.prefetch(col.off + col.jump * r);
-}
-
-// The binary search of the insertion: the position among the n entries of
-// order at which the record whose name is in buf1 goes. Equal names go before
-// the equal entry while the range is wider than one entry, after it at the
-// last probe. The last probe may fall on entry n, which must exist.
-template <class Entry, std::size_t N>
-int find_place(const Column& col, const Entry* order, int n, const char (&buf1)[N],
-               char (&buf2)[N]) {
-    if (n == 0) return 0;
-    int ll = 0;
-    int ul = n;
-    for (;;) {
-        const int c = (ll + ul) / 2;
-        // The next probe is one of two; both names are on their way while
-        // this one is compared.
-        if (ul - ll > 1) {
-            prefetch_name(col, order[(ll + c) / 2]);
-            prefetch_name(col, order[(c + 1 + ul) / 2]);
+    Keys(const Column& col, const std::vector<int>& records) : bytes_(records.size() * kStride) {
+        unsigned char* key = bytes_.data();
+        for (int r : records) {
+            col.file.seek(col.off + col.jump * r);
+            char text[N];
+            col.file.read(text);
+            for (std::size_t i = 0; i < N && text[i] != '\0'; ++i) {
+                const auto c = static_cast<unsigned char>(text[i]);
+                key[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+            }
+            key += kStride;
         }
-        read_name(col, order[c], buf2);
-        const int cmp = stricmp(buf1, N, buf2, N);
-        if (ul - ll <= 1) return cmp >= 0 ? ul : ll;
-        if (cmp == 0) return c;
-        if (cmp > 0)
-            ll = c + 1;
-        else
-            ul = c;
     }
+    const unsigned char* operator[](std::size_t entry) const {
+        return bytes_.data() + entry * kStride;
+    }
+
+private:
+    std::vector<unsigned char> bytes_;
+};
+
+// Each entry's rank among the distinct names of the entries; their number.
+// One sort: on the first 16 key bytes held beside the entry, the rest of the
+// key only when those are equal.
+template <std::size_t N>
+std::vector<int> rank_names(const Column& col, const std::vector<int>& records, int& ranks) {
+    const Keys<N> keys(col, records);
+    struct Head {
+        std::uint64_t k0, k1;
+        std::uint32_t entry;
+    };
+    std::vector<Head> heads(records.size());
+    for (std::size_t e = 0; e < records.size(); ++e)
+        heads[e] = {big_endian(keys[e]), big_endian(keys[e] + 8), static_cast<std::uint32_t>(e)};
+    const auto compare = [&keys](const Head& a, const Head& b) {
+        if (a.k0 != b.k0) return a.k0 < b.k0 ? -1 : 1;
+        if (a.k1 != b.k1) return a.k1 < b.k1 ? -1 : 1;
+        return std::memcmp(keys[a.entry] + 16, keys[b.entry] + 16, Keys<N>::kStride - 16);
+    };
+    std::sort(heads.begin(), heads.end(),
+              [&compare](const Head& a, const Head& b) { return compare(a, b) < 0; });
+    std::vector<int> rank(records.size());
+    ranks = 0;
+    for (std::size_t p = 0; p < heads.size(); ++p) {
+        if (p > 0 && compare(heads[p - 1], heads[p]) != 0) ++ranks;
+        rank[heads[p].entry] = ranks;
+    }
+    if (!heads.empty()) ++ranks;
+    return rank;
 }
 
-// Shifts entries c..n-1 up by one and puts r at c.
-template <class Entry>
-void place(Entry* order, int n, int c, int r) {
-    std::memmove(order + c + 1, order + c, static_cast<std::size_t>(n - c) * sizeof(Entry));
-    order[c] = static_cast<Entry>(r);
-}
-
-// Shifts entries 0..c-1 down by one, into the free entry before them, and
-// puts r at c.
-template <class Entry>
-void place_front(Entry* order, int c, int r) {
-    std::memmove(order - 1, order, static_cast<std::size_t>(c) * sizeof(Entry));
-    order[c - 1] = static_cast<Entry>(r);
+// The records in the order binary insertion of them, in turn, gives.
+template <std::size_t N>
+void insertion_order(const Column& col, const std::vector<int>& records, int* order) {
+    int ranks = 0;
+    const std::vector<int> rank = rank_names<N>(col, records, ranks);
+    const std::vector<int> place = insertion_places(rank, ranks);
+    for (std::size_t e = 0; e < records.size(); ++e) order[place[e]] = records[e];
 }
 
 }  // namespace
 
-sortname::sortname()
-    : order(2 * static_cast<std::size_t>(totalstud > 0 ? totalstud : 0) + 16),
-      head(order.size() / 4),
-      room(static_cast<std::size_t>(totalstud > 0 ? totalstud : 0)) {}
+sortname::sortname() : room(static_cast<std::size_t>(totalstud > 0 ? totalstud : 0)) {}
 
 sortname::~sortname() = default;
 
-// Moves the entries to the middle of a larger zero-filled array, with as many
-// free entries on each side as there are entries.
-void sortname::recenter() {
-    const std::size_t n = static_cast<std::size_t>(totallist);
-    std::vector<std::int16_t> larger(3 * n + 16);
-    std::copy_n(order.begin() + static_cast<std::ptrdiff_t>(head), n,
-                larger.begin() + static_cast<std::ptrdiff_t>(n + 8));
-    order.swap(larger);
-    head = n + 8;
-}
-
 void sortname::add(int refno) {
-    const Column col = persons();
-    const int n = totallist;
-    // Entry n takes the new record at the tail; the last probe may read it first.
-    if (head + static_cast<std::size_t>(n) >= order.size()) recenter();
-    read_name(col, refno, buf1);
-    const int c = find_place(col, order.data() + head, n, buf1, buf2);
-    const bool front = c < n - c;
-    if (front && head == 0) recenter();
-    if (front) {
-        place_front(order.data() + head, c, refno);
-        --head;
-    } else {
-        place(order.data() + head, n, c, refno);
-    }
-    ++totallist;
+    added.push_back(refno);
+    laid = false;
 }
 
-int sortname::get(int sortedpos) const {
-    if (sortedpos < 0 || head + static_cast<std::size_t>(sortedpos) >= order.size()) return 0;
-    return order[head + static_cast<std::size_t>(sortedpos)];
+void sortname::lay() {
+    if (laid) return;
+    order.assign(std::max(room, added.size()), 0);
+    insertion_order<31>(persons(), added, order.data());
+    laid = true;
+}
+
+int sortname::get(int sortedpos) {
+    lay();
+    if (sortedpos < 0 || static_cast<std::size_t>(sortedpos) >= order.size()) return 0;
+    return order[static_cast<std::size_t>(sortedpos)];
 }
 
 int* sortname::getarray() {
-    const std::size_t n = static_cast<std::size_t>(totallist);
-    wide.assign(std::max(room, n), 0);
-    std::copy_n(order.begin() + static_cast<std::ptrdiff_t>(head), n, wide.begin());
-    return wide.data();
+    lay();
+    if (order.empty()) order.assign(room, 0);
+    return order.data();
 }
 
 void sortclass(int* order, int clsno) {
-    const Column col = directories();
-    char buf1[rec::kDirRecordSize];
-    char buf2[rec::kDirRecordSize];
-    for (int b = 0; b < clsno; ++b) {
-        read_name(col, b, buf1);
-        place(order, b, find_place(col, order, b, buf1, buf2), b);
-    }
+    std::vector<int> records(static_cast<std::size_t>(clsno > 0 ? clsno : 0));
+    for (std::size_t b = 0; b < records.size(); ++b) records[b] = static_cast<int>(b);
+    insertion_order<rec::kDirRecordSize>(directories(), records, order);
 }

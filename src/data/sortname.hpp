@@ -1,12 +1,13 @@
-// Name-ordered indexes of record numbers, built by binary insertion with the
-// compared names read from the file at every probe.
+// Name-ordered indexes of record numbers, in the very order that inserting
+// the records one by one by binary search gives, equal names included.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
-// The person records in name order.
+// The person records in name order. add only notes the record number; the
+// order of everything added is laid when it is first read (get, getarray),
+// from one read of each added name, so the person file must be open then.
 class sortname {
 public:
     sortname();
@@ -16,25 +17,19 @@ public:
 
     // Inserts person record refno at its place in the name order.
     void add(int refno);
-    // The record number at 0-based position sortedpos.
-    int get(int sortedpos) const;
+    // The record number at 0-based position sortedpos; 0 outside the order.
+    int get(int sortedpos);
     // The order as an array of ints, every entry past the last added 0; valid
     // until the next add and while the object lives.
     int* getarray();
 
 private:
-    void recenter();
+    void lay();
 
-    // Record numbers are 16-bit: held so, with free room on both sides of
-    // them, an insertion shifts the shorter side, a quarter of the entries on
-    // average. Position p is order[head + p]; getarray hands out a copy as ints.
-    std::vector<std::int16_t> order;
-    std::size_t head = 0;
-    std::size_t room;  // totalstud at construction, the least getarray holds
-    std::vector<int> wide;
-    char buf1[31];
-    char buf2[31];
-    int totallist = 0;
+    std::size_t room;        // totalstud at construction, the least getarray holds
+    std::vector<int> added;  // in the order of the calls to add
+    std::vector<int> order;
+    bool laid = true;
 };
 
 // Fills order[0..clsno-1] with the directory record numbers in name order.
