@@ -8,11 +8,13 @@
 
 #include "common.hpp"
 #include "data/records.hpp"
+#include "support/direct_insertion.hpp"
 #include "support/harness.hpp"
 
 namespace {
 
 using recwriter::person;
+using test::direct_insertion;
 
 class ListingParts : public test::ConsoleTest {
 protected:
@@ -63,6 +65,38 @@ TEST_F(ListingParts, SearchOfAnEmptyFileFindsNothing) {
     int refno[1] = {-1};
     EXPECT_EQ(srchWord(88, "", 22, refno), 0);
     EXPECT_EQ(refno[0], -1);
+}
+
+// The one-pass search and its order against seven searches, one per slice,
+// each match inserted in turn by the direct algorithm: the same entries in
+// the same order, a person once per slice that holds the name.
+TEST_F(ListingParts, EntriesEqualSevenSearchesAndTheDirectInsertion) {
+    const char* const places[] = {"OSLO", "oslo", "Oslo", "LIMA", "OSLOS", "98OSLO"};
+    const char* const names[] = {"ANNA DAHL", "anna dahl", "BEN HOLM", "Ben Holm", "CARLA"};
+    std::vector<recwriter::Person> persons;
+    unsigned seq = 7;
+    auto pick = [&seq](unsigned n) {
+        seq = seq * 1103515245u + 12345u;
+        return (seq >> 8) % n;
+    };
+    for (int r = 0; r < 3000; ++r) {
+        persons.push_back(person({{"idno", r % 50 == 0 ? "98OSLO" : "980000"},
+                                  {"name", names[pick(5)]},
+                                  {"state", places[pick(6)]},
+                                  {"city", places[pick(6)]},
+                                  {"occupation", pick(3) ? "CLERK" : places[pick(6)]}}));
+    }
+    open_persons(persons);
+    for (const char* word : {"oslo", "98oslo", "LIMA", "NOWHERE", ""}) {
+        std::vector<int> matches;
+        for (long k = 0; k < 7; ++k) {
+            const std::vector<int> slice = search(22 * k, word);
+            matches.insert(matches.end(), slice.begin(), slice.end());
+        }
+        EXPECT_EQ(listing_entries(word), direct_insertion(studptr, rec::person_offset(0) + 7,
+                                                          rec::kRecordSize, 31, matches))
+            << word;
+    }
 }
 
 TEST_F(ListingParts, PrintWWritesNoMoreThanTheBytesRead) {

@@ -10,11 +10,13 @@
 
 #include "common.hpp"
 #include "data/stricmp.hpp"
+#include "support/direct_insertion.hpp"
 #include "support/harness.hpp"
 
 namespace {
 
 using recwriter::person;
+using test::direct_insertion;
 
 class SortnameTest : public test::ConsoleTest {
 protected:
@@ -150,40 +152,6 @@ TEST_F(SortnameTest, ABadCountStartsEmptyAndStillGrows) {
     index.add(1);
     EXPECT_EQ(index.get(0), 1);
     EXPECT_EQ(index.get(1), 0);
-}
-
-// The direct algorithm, the reference for the orders: each record in turn
-// goes in by binary search, every compared name read from the file at its
-// probe, and the entries after its place shift up by one.
-std::vector<int> direct_insertion(RecordFile& file, long off, long jump, std::size_t len,
-                                  const std::vector<int>& records) {
-    std::vector<int> order(records.size() + 1, 0);
-    std::vector<char> buf1(len), buf2(len);
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        const int n = static_cast<int>(k);
-        file.seek(off + jump * records[k]);
-        file.read(buf1.data(), len);
-        int ll = 0, ul = n, c = 0;
-        while (n > 0) {
-            c = (ll + ul) / 2;
-            file.seek(off + jump * order[static_cast<std::size_t>(c)]);
-            file.read(buf2.data(), len);
-            const int cmp = stricmp(buf1.data(), len, buf2.data(), len);
-            if (ul - ll <= 1) {
-                c = cmp >= 0 ? ul : ll;
-                break;
-            }
-            if (cmp == 0) break;
-            if (cmp > 0)
-                ll = c + 1;
-            else
-                ul = c;
-        }
-        std::copy_backward(order.begin() + c, order.begin() + n, order.begin() + n + 1);
-        order[static_cast<std::size_t>(c)] = records[k];
-    }
-    order.pop_back();
-    return order;
 }
 
 // A fixed sequence of numbers, the same everywhere.

@@ -1,22 +1,16 @@
 #include "features/listing.hpp"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "common.hpp"
 #include "data/records.hpp"
-#include "data/sortname.hpp"
-#include "data/stricmp.hpp"
 #include "data/view.hpp"
 #include "screen/keyin.hpp"
 #include "screen/winclass.hpp"
 
 namespace {
 
-constexpr int kSliceLen = 22;
-constexpr int kSlices = 7;
 constexpr int kLastEntryRow = 47;  // an entry below it ends the page
 
 // The directory field until Enter names a directory of the file (true) or
@@ -110,37 +104,4 @@ void entryrow(int ver, std::int32_t c, int curstud) {
         for (const ShownField& f : kShown)
             printW(curstud, rec::kFields[f.field].offset, f.len, f.x, ver);
     printnum(static_cast<std::uint32_t>(c + 1), 3, 2, ver);
-}
-
-std::vector<int> listing_entries(const char* cls) {
-    std::vector<int> refno(static_cast<std::size_t>(totalstud > 0 ? totalstud : 0));
-    sortname clsstud;
-    std::int32_t sumall = 0;
-    for (int i = 0; i < kSlices; ++i) {
-        const int sum = srchWord(static_cast<long>(kSliceLen) * i, cls, kSliceLen, refno.data());
-        sumall += sum;
-        for (int k = 0; k < sum; ++k) clsstud.add(refno[k]);
-    }
-    std::vector<int> entries(static_cast<std::size_t>(sumall));
-    for (std::int32_t c = 0; c < sumall; ++c) entries[static_cast<std::size_t>(c)] = clsstud.get(c);
-    return entries;
-}
-
-int srchWord(long offset, const char* word1, char wlen, int* refno) {
-    char word2[41];
-    // A slice equals word1 when its first strlen(word1) + 1 bytes do, so no
-    // more of it is read; most slices differ in their first letter already.
-    const auto room = static_cast<std::size_t>(std::clamp<int>(wlen, 0, sizeof word2 - 1));
-    const std::size_t n = std::min(room, std::strlen(word1) + 1);
-    const char upper = static_cast<char>(con::upcase(static_cast<unsigned char>(word1[0])));
-    const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper - 'A' + 'a') : upper;
-    int total = 0;
-    for (int c = 0; c < totalstud; ++c) {
-        studptr.seek(rec::person_offset(c) + offset);
-        studptr.read(word2, n);
-        word2[n] = '\0';
-        if ((word2[0] == upper || word2[0] == lower) && stricmp(word1, SIZE_MAX, word2, n) == 0)
-            refno[total++] = c;
-    }
-    return total;
 }

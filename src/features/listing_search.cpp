@@ -1,0 +1,82 @@
+// The listing's search: which persons hold the directory name in which slice,
+// and the entries of the report in person-name order.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "common.hpp"
+#include "data/sortname.hpp"
+#include "data/stricmp.hpp"
+#include "features/listing.hpp"
+#include "screen/console/conio.hpp"
+
+namespace {
+
+constexpr int kSliceLen = 22;
+constexpr int kSlices = 7;
+
+// Whether a slice of wlen bytes holds word1, ignoring case. A slice equals
+// word1 when its first strlen(word1) + 1 bytes do, so no more of it is
+// looked at; most slices differ in their first letter already.
+class SliceMatch {
+public:
+    SliceMatch(const char* word1, int wlen)
+        : word1_(word1),
+          n_(std::min<std::size_t>(static_cast<std::size_t>(std::clamp(wlen, 0, 40)),
+                                   std::strlen(word1) + 1)),
+          upper_(static_cast<char>(con::upcase(static_cast<unsigned char>(word1[0])))),
+          lower_(upper_ >= 'A' && upper_ <= 'Z' ? static_cast<char>(upper_ - 'A' + 'a') : upper_) {}
+
+    // The bytes of a slice that decide.
+    std::size_t bytes() const { return n_; }
+    bool operator()(const char* slice) const {
+        if (n_ == 0) return word1_[0] == '\0';
+        return (slice[0] == upper_ || slice[0] == lower_) &&
+               stricmp(word1_, SIZE_MAX, slice, n_) == 0;
+    }
+
+private:
+    const char* word1_;
+    std::size_t n_;
+    char upper_;
+    char lower_;
+};
+
+}  // namespace
+
+int srchWord(long offset, const char* word1, char wlen, int* refno) {
+    const SliceMatch match(word1, wlen);
+    char word2[40];
+    int total = 0;
+    for (int c = 0; c < totalstud; ++c) {
+        studptr.seek(rec::person_offset(c) + offset);
+        studptr.read(word2, match.bytes());
+        if (match(word2)) refno[total++] = c;
+    }
+    return total;
+}
+
+// One pass over the file: each record's seven slices read at once, the
+// matches kept per slice; then slice by slice into the name order, as seven
+// searches one after the other would add them.
+std::vector<int> listing_entries(const char* cls) {
+    const SliceMatch match(cls, kSliceLen);
+    std::array<std::vector<int>, kSlices> matches;
+    char slices[kSlices * kSliceLen];
+    for (int c = 0; c < totalstud; ++c) {
+        studptr.seek(rec::person_offset(c));
+        studptr.read(slices);
+        for (int k = 0; k < kSlices; ++k)
+            if (match(slices + kSliceLen * k)) matches[static_cast<std::size_t>(k)].push_back(c);
+    }
+    sortname clsstud;
+    std::size_t sumall = 0;
+    for (const std::vector<int>& slice : matches) {
+        for (int r : slice) clsstud.add(r);
+        sumall += slice.size();
+    }
+    const int* order = clsstud.getarray();
+    return std::vector<int>(order, order + sumall);
+}
