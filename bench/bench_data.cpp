@@ -1,5 +1,6 @@
 #include "bench_data.hpp"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -7,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -49,6 +52,7 @@ const char* const kSurname[] = {
     "Gupta",  "Haas",   "Ito",     "Jovanovic", "Kaur",   "Lopez",    "Meyer",   "Novak",
     "Olsen",  "Park",   "Reyes",   "Silva",     "Tran",   "Vogel",    "Wong",    "Young",
 };
+constexpr char kBiggest[] = "NORWAY";
 const char* const kState[] = {"NORWAY", "KENYA", "PERU",  "JAPAN", "CANADA",
                               "CHILE",  "GHANA", "NEPAL", "SPAIN", "BRAZIL"};
 const char* const kCity[] = {"OSLO",  "NAIROBI", "LIMA",   "OSAKA",  "TORONTO", "SANTIAGO",
@@ -72,6 +76,12 @@ std::string name(Random& random) {
     return n;
 }
 
+std::string fold(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
 recwriter::Person generated_person(Random& random, int r) {
     char idno[8];
     std::snprintf(idno, sizeof idno, "98%04d", r % 10000);
@@ -84,7 +94,8 @@ recwriter::Person generated_person(Random& random, int r) {
         {"female_mark", male ? "" : "*"},
         {"height", std::to_string(150 + random.next() % 50)},
         {"weight", std::to_string(45 + random.next() % 60)},
-        {"state", random.pick(kState)},
+        // One directory holds about 30 % of the persons.
+        {"state", random.next() % 10 < 3 ? kBiggest : random.pick(kState)},
         {"city", random.pick(kCity)},
         {"occupation", random.pick(kOccupation)},
         {"race", random.pick(kRace)},
@@ -93,48 +104,73 @@ recwriter::Person generated_person(Random& random, int r) {
     });
 }
 
+// Written, then put out of the page cache and read back, as a file a user
+// copied or downloaded sits there: a file written in one call is held in
+// huge pages that map with almost no faults, and would flatter every scan.
 void write(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::string why;
     if (!recwriter::write_file(path, bytes, why)) throw std::runtime_error(path + ": " + why);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(path + ": cannot open it again");
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    std::vector<char> buffer(64 * 1024);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
 }
 
 }  // namespace
 
-GeneratedFiles::GeneratedFiles(int count) {
+GeneratedFiles::GeneratedFiles(int count) : count_(count) {
     Random random;
     std::set<std::string> names;
+    std::map<std::string, int> seen;
     for (int r = 0; r < count; ++r) {
         persons_.push_back(generated_person(random, r));
         for (auto id : {rec::STATE, rec::CITY, rec::OCCUPATION, rec::RACE})
             names.insert(persons_.back()[id]);
+        ++seen[fold(persons_.back()[rec::NAME])];
     }
     directories_.assign(names.begin(), names.end());
+    // The last person whose name no one else has: its search reads nearly
+    // the whole file.
+    for (int r = count - 1; r >= 0 && found_name_.empty(); --r)
+        if (seen[fold(persons_[static_cast<std::size_t>(r)][rec::NAME])] == 1)
+            found_name_ = persons_[static_cast<std::size_t>(r)][rec::NAME];
 
-    char buf[4096];
-    previous_cwd_ = getcwd(buf, sizeof buf) ? buf : "/";
     std::string templ = (std::filesystem::temp_directory_path() / "eqls-bench-XXXXXX").string();
     if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
     folder_ = templ;
-    if (chdir(folder_.c_str()) != 0) throw std::runtime_error("chdir failed");
-    write("mas98.rec", recwriter::person_file(persons_));
-    write("sub98.rec", recwriter::directory_file(directories_));
-    std::strcpy(studfile, "mas98.rec");
-    std::strcpy(clsfile, "sub98.rec");
-    std::memcpy(YEAR, "98", 3);
-    totalstud = count;
+    write(folder_ + "/mas98.rec", recwriter::person_file(persons_));
+    write(folder_ + "/sub98.rec", recwriter::directory_file(directories_));
 }
 
 GeneratedFiles::~GeneratedFiles() {
-    studptr.close();
-    clsptr.close();
-    if (chdir(previous_cwd_.c_str()) != 0) std::perror("chdir");
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
 }
 
-const GeneratedFiles& full_files() {
-    static const GeneratedFiles files(rec::kMaxPersons);
-    return files;
+void GeneratedFiles::use() const {
+    studptr.close();
+    clsptr.close();
+    if (chdir(folder_.c_str()) != 0) throw std::runtime_error("chdir failed");
+    std::strcpy(studfile, "mas98.rec");
+    std::strcpy(clsfile, "sub98.rec");
+    std::memcpy(YEAR, "98", 3);
+    totalstud = count_;
+}
+
+const char* GeneratedFiles::biggest_directory() {
+    return kBiggest;
+}
+
+const GeneratedFiles& files(int count) {
+    static std::map<int, std::unique_ptr<GeneratedFiles>> made;
+    auto& f = made[count];
+    if (!f) f = std::make_unique<GeneratedFiles>(count);
+    f->use();
+    return *f;
 }
 
 }  // namespace bench

@@ -1,6 +1,7 @@
 // Opening the name browser builds the whole name index: every person added
 // to a sortname. Its baseline reads every name into memory and sorts them
-// with std::stable_sort under the same comparison.
+// with std::stable_sort under the same comparison. Both open the person file
+// for each pass, as the lookup has just opened it when Page Down comes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "common.hpp"
 #include "data/sortname.hpp"
 #include "data/stricmp.hpp"
+#include "sizes.hpp"
 
 namespace {
 
@@ -23,25 +25,21 @@ struct Name {
     std::int16_t refno;
 };
 
-// The file stays open across the passes, as it is while the reader browses.
-void open_persons(benchmark::State& state) {
-    bench::full_files();
-    if (!studptr.open(studfile)) state.SkipWithError("cannot open the person file");
-}
-
 void BM_NameIndex(benchmark::State& state) {
-    open_persons(state);
+    bench::files(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        if (!studptr.open(studfile)) state.SkipWithError("cannot open the person file");
         sortname index;
         for (int r = 0; r < totalstud; ++r) index.add(r);
         benchmark::DoNotOptimize(index.getarray());
+        studptr.close();
     }
-    studptr.close();
 }
 
 void BM_NameSortBaseline(benchmark::State& state) {
-    open_persons(state);
+    bench::files(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        if (!studptr.open(studfile)) state.SkipWithError("cannot open the person file");
         std::vector<Name> names(static_cast<std::size_t>(totalstud));
         for (int r = 0; r < totalstud; ++r) {
             studptr.seek(kNameOffset + rec::kRecordSize * r);
@@ -54,12 +52,13 @@ void BM_NameSortBaseline(benchmark::State& state) {
         std::vector<int> order(names.size());
         for (std::size_t p = 0; p < names.size(); ++p) order[p] = names[p].refno;
         benchmark::DoNotOptimize(order.data());
+        studptr.close();
     }
-    studptr.close();
 }
 
-BENCHMARK(BM_NameIndex)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NameSortBaseline)->Unit(benchmark::kMillisecond);
-const bool registered = bench::budget("BM_NameIndex", "BM_NameSortBaseline", 2.0);
+BENCHMARK(BM_NameIndex)->Apply(bench::at_every_size);
+BENCHMARK(BM_NameSortBaseline)->Apply(bench::at_every_size);
+const bool registered = bench::budget("name index (Page Down in the name field)",
+                                      "BM_NameIndex/32767", "BM_NameSortBaseline/32767", 1.3);
 
 }  // namespace

@@ -1,10 +1,11 @@
-// The listing's search over all seven slices, and a name search that finds
-// nothing, each against one sequential read of the whole person file.
+// The listing of the biggest directory, its search over all seven slices plus
+// the order of its matches, and a name search that finds nothing, each
+// against one sequential read of the whole person file. Every pass opens the
+// person file afresh, as the listing and the lookup do.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <vector>
 
 #include "bench_data.hpp"
@@ -12,24 +13,21 @@
 #include "common.hpp"
 #include "features/listing.hpp"
 #include "features/lookup.hpp"
+#include "sizes.hpp"
 
 namespace {
 
-// Every listing opens the person file afresh, so each pass maps it anew.
-void BM_ListingSearch(benchmark::State& state) {
-    bench::full_files();
-    std::vector<int> refno(static_cast<std::size_t>(totalstud));
+void BM_ListingSearchAndOrder(benchmark::State& state) {
+    bench::files(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         if (!studptr.open(studfile)) state.SkipWithError("cannot open the person file");
-        std::int32_t sumall = 0;
-        for (int i = 0; i < 7; ++i) sumall += srchWord(22L * i, "OSLO", 22, refno.data());
-        benchmark::DoNotOptimize(sumall);
+        benchmark::DoNotOptimize(listing_entries(bench::GeneratedFiles::biggest_directory()));
         studptr.close();
     }
 }
 
 void BM_NameSearchMiss(benchmark::State& state) {
-    bench::full_files();
+    bench::files(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         if (!studptr.open(studfile)) state.SkipWithError("cannot open the person file");
         benchmark::DoNotOptimize(findname("Nobody Of That Name"));
@@ -39,7 +37,7 @@ void BM_NameSearchMiss(benchmark::State& state) {
 
 // read() of the whole file through a 64 KiB buffer: every byte is copied in.
 void BM_SequentialRead(benchmark::State& state) {
-    bench::full_files();
+    bench::files(static_cast<int>(state.range(0)));
     std::vector<char> buffer(64 * 1024);
     for (auto _ : state) {
         const int fd = ::open(studfile, O_RDONLY | O_CLOEXEC);
@@ -54,10 +52,13 @@ void BM_SequentialRead(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ListingSearch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NameSearchMiss)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
-const bool listing_budget = bench::budget("BM_ListingSearch", "BM_SequentialRead", 2.0);
-const bool miss_budget = bench::budget("BM_NameSearchMiss", "BM_SequentialRead", 1.0);
+BENCHMARK(BM_ListingSearchAndOrder)->Apply(bench::at_every_size);
+BENCHMARK(BM_NameSearchMiss)->Apply(bench::at_every_size);
+BENCHMARK(BM_SequentialRead)->Apply(bench::at_every_size);
+const bool listing_budget =
+    bench::budget("listing search and order, biggest directory", "BM_ListingSearchAndOrder/32767",
+                  "BM_SequentialRead/32767", 2.0);
+const bool miss_budget = bench::budget("name search that finds nothing", "BM_NameSearchMiss/32767",
+                                       "BM_SequentialRead/32767", 1.0);
 
 }  // namespace

@@ -1,4 +1,6 @@
-// Runs every benchmark, then prints each budget's measured ratio.
+// Runs the in-process benchmarks at every size and the end-to-end session,
+// then prints the budget table, the end-to-end table and the growth table.
+// Exits 1 when a budget is over or its figures are missing.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,12 +11,14 @@
 #include <vector>
 
 #include "budget.hpp"
+#include "sizes.hpp"
 
 namespace bench {
 
 namespace {
 
 struct Budget {
+    std::string what;
     std::string measured;
     std::string baseline;
     double limit;
@@ -26,7 +30,8 @@ std::vector<Budget>& budgets() {
 }
 
 // The console shows each benchmark's aggregates over its repetitions; the
-// figures of the repetitions are kept for the ratios.
+// fastest repetition is kept as the figure: a time is the work plus what else
+// the machine did.
 class Recorder : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, so that a log stays plain text.
@@ -42,27 +47,76 @@ public:
         }
         if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
-    std::map<std::string, double> figures;
 
 private:
-    // A time is the work plus what else the machine did: the fastest
-    // repetition counts. A counter counts the work alone: the largest counts.
     void record(const Run& run) {
-        const std::string name = run.benchmark_name();
-        keep(name, run.real_accumulated_time / static_cast<double>(run.iterations), false);
-        for (const auto& [counter, c] : run.counters) keep(name + ":" + counter, c.value, true);
-    }
-    void keep(const std::string& key, double value, bool largest) {
-        auto [it, fresh] = figures.emplace(key, value);
-        if (!fresh)
-            it->second = largest ? std::max(it->second, value) : std::min(it->second, value);
+        const double ms = 1000.0 * run.real_accumulated_time / static_cast<double>(run.iterations);
+        auto [it, fresh] = figures().emplace(run.benchmark_name(), ms);
+        if (!fresh) it->second = std::min(it->second, ms);
     }
 };
 
+// Each benchmark at every size, with the ratio from one size to the next.
+void print_growth() {
+    std::map<std::string, std::map<int, double>> rows;
+    for (const auto& [name, value] : figures()) {
+        const std::size_t slash = name.find('/');
+        if (name.rfind("BM_", 0) != 0 || slash == std::string::npos) continue;
+        rows[name.substr(0, slash)][std::stoi(name.substr(slash + 1))] = value;
+    }
+    std::printf("\nGrowth (ms, fastest of 5; x = ratio to the size before)\n%-26s", "benchmark");
+    for (int n : kSizes) std::printf(" %17d", n);
+    std::printf("\n");
+    for (const auto& [name, at] : rows) {
+        std::printf("%-26s", name.c_str());
+        double before = 0;
+        for (int n : kSizes) {
+            const auto it = at.find(n);
+            if (it == at.end()) {
+                std::printf(" %17s", "-");
+                continue;
+            }
+            if (before > 0)
+                std::printf(" %8.3f (x%5.2f)", it->second, it->second / before);
+            else
+                std::printf(" %8.3f %8s", it->second, "");
+            before = it->second;
+        }
+        std::printf("\n");
+    }
+}
+
+// True when every budget is within its limit.
+bool print_budgets() {
+    bool within = true;
+    std::printf("\nBudgets (at 32767 persons): measured / baseline\n");
+    for (const Budget& b : budgets()) {
+        const auto m = figures().find(b.measured);
+        const auto base = figures().find(b.baseline);
+        if (m == figures().end() || base == figures().end()) {
+            std::printf("%-56s missing figures: OVER\n", b.what.c_str());
+            within = false;
+            continue;
+        }
+        const double ratio = base->second > 0 ? m->second / base->second : m->second > 0 ? 1e9 : 0;
+        const bool ok = ratio <= b.limit;
+        within = within && ok;
+        std::printf("%-56s %9.3f / %9.3f = %5.2f x (limit %.2f x): %s\n", b.what.c_str(), m->second,
+                    base->second, ratio, b.limit, ok ? "within" : "OVER");
+    }
+    return within;
+}
+
 }  // namespace
 
-bool budget(const char* measured, const char* baseline, double limit) {
-    budgets().push_back({measured, baseline, limit});
+std::map<std::string, double>& figures() {
+    static std::map<std::string, double> all;
+    return all;
+}
+
+bool budget(const std::string& what, const std::string& measured, const std::string& baseline,
+            double limit) {
+    budgets().push_back({what, measured, baseline, limit});
     return true;
 }
 
@@ -74,20 +128,17 @@ int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     char repetitions[] = "--benchmark_repetitions=5";
     char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, {repetitions, interleave});
+    char min_time[] = "--benchmark_min_time=0.1";
+    args.insert(args.begin() + 1, {repetitions, interleave, min_time});
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     bench::Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
-    for (const auto& b : bench::budgets()) {
-        auto m = recorder.figures.find(b.measured);
-        auto base = recorder.figures.find(b.baseline);
-        if (m == recorder.figures.end() || base == recorder.figures.end()) continue;
-        const double ratio = m->second / base->second;
-        std::printf("%s / %s = %.2f x (budget %.2f x): %s\n", b.measured.c_str(),
-                    b.baseline.c_str(), ratio, b.limit, ratio <= b.limit ? "within" : "OVER");
-    }
-    return 0;
+    const std::string session = bench::run_session();
+    const bool within = bench::print_budgets();
+    std::printf("%s", session.c_str());
+    bench::print_growth();
+    return within ? 0 : 1;
 }

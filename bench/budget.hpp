@@ -1,12 +1,23 @@
-// Budgets: a figure of a benchmark as a ratio of a baseline measured in the
-// same run, printed with its limit when the run ends.
+// Figures and budgets of one run of make bench: every figure by name, and
+// budgets as a figure measured against a baseline figure of the same run.
 #pragma once
+
+#include <map>
+#include <string>
 
 namespace bench {
 
-// Registers "measured is at most limit times baseline". Each names a
-// benchmark as registered with Google Benchmark, for its time, or a counter
-// it reports, as "benchmark:counter".
-bool budget(const char* measured, const char* baseline, double limit);
+// "BM_Name/size" for each in-process benchmark, its fastest repetition in
+// milliseconds; the end-to-end session adds its own.
+std::map<std::string, double>& figures();
+
+// Registers "what: measured is at most limit times baseline", both names of
+// figures; printed in the budget table when the run ends.
+bool budget(const std::string& what, const std::string& measured, const std::string& baseline,
+            double limit);
+
+// The end-to-end session (bench_session.cpp): runs it, puts its figures in,
+// registers its budgets and returns its table.
+std::string run_session();
 
 }  // namespace bench

@@ -5,16 +5,22 @@
 namespace {
 
 // Counts over the positions 0..n-1: add one, count those below a position,
-// find the position of the k-th counted one.
+// find the position of the k-th counted one. The tree spans a power of two
+// of positions, those from n on never counted, so that the search for the
+// k-th one needs no bounds test and no branch the processor has to guess.
 class Fenwick {
 public:
-    explicit Fenwick(int n) : tree_(static_cast<std::size_t>(n) + 1, 0) {}
+    explicit Fenwick(int n = 0) : tree_(span(n) + 1, 0) {}
 
-    // Every position counted once, built in one pass.
-    static Fenwick all_ones(int n) {
-        Fenwick f(n);
-        for (int i = 1; i <= n; ++i) f.tree_[static_cast<std::size_t>(i)] = i & -i;
-        return f;
+    // Starts again over n positions, every one counted once; one pass.
+    void count_all(int n) {
+        tree_.assign(span(n) + 1, 0);
+        const std::size_t last = tree_.size() - 1;
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) tree_[i] = 1;
+        for (std::size_t i = 1; i <= last; ++i) {
+            const std::size_t up = i + (i & -i);
+            if (up <= last) tree_[up] += tree_[i];
+        }
     }
     void add(int pos, int delta) {
         for (std::size_t i = static_cast<std::size_t>(pos) + 1; i < tree_.size(); i += i & -i)
@@ -29,18 +35,23 @@ public:
     // The position of the counted one with k counted ones before it.
     int find(int k) const {
         std::size_t pos = 0;
-        std::size_t step = 1;
-        while (step * 2 < tree_.size()) step *= 2;
-        for (; step > 0; step /= 2) {
-            if (pos + step < tree_.size() && tree_[pos + step] <= k) {
-                pos += step;
-                k -= tree_[pos];
-            }
+        // The whole span holds more than k: the step of the whole span is
+        // never taken, and every later one stays inside it.
+        for (std::size_t step = (tree_.size() - 1) / 2; step > 0; step /= 2) {
+            const int v = tree_[pos + step];
+            const bool on = v <= k;
+            pos = on ? pos + step : pos;
+            k = on ? k - v : k;
         }
         return static_cast<int>(pos);
     }
 
 private:
+    static std::size_t span(int n) {
+        std::size_t s = 1;
+        while (s < static_cast<std::size_t>(n)) s *= 2;
+        return s;
+    }
     std::vector<int> tree_;
 };
 
@@ -50,7 +61,9 @@ private:
 // the placed entries are in name order. A probe on entry n can only come when
 // both choices give n.
 int insertion_point(int n, int less, int not_greater) {
-    if (n == 0) return 0;
+    // Without an equal name every probe tells less from greater, and the
+    // search ends between them.
+    if (n == 0 || less == not_greater) return less;
     int ll = 0;
     int ul = n;
     for (;;) {
@@ -68,28 +81,48 @@ int insertion_point(int n, int less, int not_greater) {
 }  // namespace
 
 std::vector<int> insertion_places(const std::vector<int>& rank, int ranks) {
-    const int n = static_cast<int>(rank.size());
-    // Where each entry went among those placed before it.
-    std::vector<int> point(rank.size());
+    const std::size_t n = rank.size();
+    // The final order holds the ranks in turn; run[r] is where rank r starts.
+    std::vector<int> run(static_cast<std::size_t>(ranks) + 1, 0);
+    for (int r : rank) ++run[static_cast<std::size_t>(r) + 1];
+    for (std::size_t r = 1; r < run.size(); ++r) run[r] += run[r - 1];
+
+    // Each entry's place within its run among the equal entries placed
+    // before it; the entries of each run in the order of their insertion.
+    std::vector<int> offset(n, 0);
+    std::vector<int> members(n);
+    std::vector<int> filled(run.begin(), run.end() - 1);
     Fenwick placed(ranks);
-    std::vector<int> equal(static_cast<std::size_t>(ranks), 0);
-    for (int i = 0; i < n; ++i) {
-        const int r = rank[static_cast<std::size_t>(i)];
-        const int less = placed.below(r);
-        int& same = equal[static_cast<std::size_t>(r)];
-        point[static_cast<std::size_t>(i)] = insertion_point(i, less, less + same);
-        placed.add(r, 1);
-        ++same;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto r = static_cast<std::size_t>(rank[i]);
+        const int same = filled[r] - run[r];
+        if (same > 0) {
+            const int less = placed.below(rank[i]);
+            offset[i] = insertion_point(static_cast<int>(i), less, less + same) - less;
+        }
+        placed.add(rank[i], 1);
+        members[static_cast<std::size_t>(filled[r]++)] = static_cast<int>(i);
     }
-    // Later entries never reorder earlier ones: the last one inserted keeps
-    // its point, and going back, each entry takes the point-th of the
-    // positions that the entries after it left free.
-    std::vector<int> place(rank.size());
-    Fenwick free_positions = Fenwick::all_ones(n);
-    for (int i = n - 1; i >= 0; --i) {
-        const int p = free_positions.find(point[static_cast<std::size_t>(i)]);
-        place[static_cast<std::size_t>(i)] = p;
-        free_positions.add(p, -1);
+
+    // Later entries never reorder earlier ones: within a run the last one
+    // inserted keeps its offset, and going back, each entry takes the
+    // offset-th of the places that the entries after it left free.
+    std::vector<int> place(n);
+    Fenwick free_places;
+    for (std::size_t r = 0; r + 1 < run.size(); ++r) {
+        const int first = run[r];
+        const int size = run[r + 1] - first;
+        if (size == 1) {
+            place[static_cast<std::size_t>(members[static_cast<std::size_t>(first)])] = first;
+            continue;
+        }
+        free_places.count_all(size);
+        for (int j = size - 1; j >= 0; --j) {
+            const auto e = static_cast<std::size_t>(members[static_cast<std::size_t>(first + j)]);
+            const int p = free_places.find(offset[e]);
+            place[e] = first + p;
+            free_places.add(p, -1);
+        }
     }
     return place;
 }

@@ -1,0 +1,334 @@
+// The program as a user waits for it: eqls started on a pseudo-terminal in
+// the folder of 32767 persons, keys typed one at a time, each answered when
+// the output has stopped. For each action, from the key to the last byte
+// after an idle pause, with the write calls (from /proc/<pid>/io) and the
+// bytes that reached the terminal. Beside it the same keys run in this
+// process on the cell model, with no terminal: the work alone, and the
+// screen updates and changed cells that the terminal had to be told about.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_data.hpp"
+#include "budget.hpp"
+#include "common.hpp"
+#include "screen/console/conio.hpp"
+#include "screen/console/keys.hpp"
+#include "screen/console/screen.hpp"
+#include "support/scripted.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSessions = 3;
+constexpr int kSettleMs = 100;  // quiet after a key that is not measured
+constexpr int kIdleMs = 300;    // quiet that ends a measured action
+constexpr int kStartMs = 5000;  // the most the title screen may take
+constexpr const char* kBarMove = "bar move (main menu)";
+
+double ms_between(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// A step of the session: its keys, the action (if any) measured on the last.
+struct Step {
+    const char* action;
+    std::vector<int> keys;
+};
+
+std::vector<int> typed(const std::string& text, int last) {
+    std::vector<int> keys(text.begin(), text.end());
+    keys.push_back(last);
+    return keys;
+}
+
+std::vector<Step> session_steps(const bench::GeneratedFiles& files) {
+    const int down = key::extended(key::scan::Down);
+    const int up = key::extended(key::scan::Up);
+    std::vector<Step> steps = {{"start to the main menu (Enter on the title)", {key::Enter}}};
+    for (int i = 0; i < 4; ++i) {
+        steps.push_back({kBarMove, {down}});
+        steps.push_back({kBarMove, {up}});
+    }
+    const std::vector<Step> rest = {
+        {nullptr, {'1', 'N'}},
+        {"name found (Enter)", typed(files.found_name(), key::Enter)},
+        {nullptr, {' ', 'N'}},
+        {"name not found (Enter)", typed("Nobody Of That Name", key::Enter)},
+        {nullptr, {key::Enter}},
+        {"Page Down in the name field", {key::extended(key::scan::PageDown)}},
+        {nullptr, {key::Escape, key::Escape, key::Escape, '2'}},
+        {"listing, first page (Enter)",
+         typed(bench::GeneratedFiles::biggest_directory(), key::Enter)},
+    };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    for (int i = 0; i < 5; ++i) steps.push_back({"listing, page turn", {' '}});
+    return steps;
+}
+
+// What one key cost.
+struct Cost {
+    double ms = 0;
+    long writes = 0;
+    long bytes = 0;
+};
+
+// Bytes an xterm sends for a key, in the keypad mode that the program sets.
+std::string terminal_bytes(int k) {
+    if (!key::is_extended(k)) return std::string(1, static_cast<char>(k == key::Enter ? '\r' : k));
+    switch (k & 0xff) {
+        case key::scan::Up:
+            return "\x1bOA";
+        case key::scan::Down:
+            return "\x1bOB";
+        case key::scan::PageDown:
+            return "\x1b[6~";
+        default:
+            return "";
+    }
+}
+
+// eqls 98 on a pseudo-terminal of 80 x 50, the report's size.
+class Program {
+public:
+    explicit Program(const std::string& folder) {
+        winsize size{};
+        size.ws_row = 50;
+        size.ws_col = 80;
+        int slave = -1;
+        if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
+        std::fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(master_);
+            setsid();
+            if (ioctl(slave, TIOCSCTTY, 0) != 0) _exit(4);
+            for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);
+            if (slave > 2) close(slave);
+            if (chdir(folder.c_str()) != 0) _exit(5);
+            setenv("TERM", "xterm-256color", 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
+            execl(EQLS_PROGRAM, "eqls", "98", static_cast<char*>(nullptr));
+            _exit(6);
+        }
+        close(slave);
+    }
+    ~Program() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            while (drain(kSettleMs).bytes > 0) {
+            }
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool started() { return pid_ > 0 && drain(kStartMs, kSettleMs).bytes > 0; }
+
+    // Types one key and waits until the output has stopped for quiet_ms.
+    Cost press(int k, int quiet_ms) {
+        const long writes = write_calls();
+        const std::string bytes = terminal_bytes(k);
+        const Clock::time_point sent = Clock::now();
+        if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            return {};
+        Cost cost = drain(quiet_ms, quiet_ms, sent);
+        cost.writes = write_calls() - writes;
+        return cost;
+    }
+
+private:
+    // Reads until quiet_ms pass without output (first_ms for the first byte);
+    // ms is from `from` to the last byte.
+    Cost drain(int first_ms, int quiet_ms = kSettleMs, Clock::time_point from = Clock::now()) {
+        Cost cost;
+        for (int wait = first_ms;; wait = quiet_ms) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, wait) <= 0) break;
+            char buffer[65536];
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0) {
+                if (n < 0 && errno == EINTR) continue;
+                break;
+            }
+            cost.bytes += n;
+            cost.ms = ms_between(from, Clock::now());
+        }
+        return cost;
+    }
+    // The program's write system calls so far.
+    long write_calls() const {
+        std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+        std::string field;
+        long value = 0;
+        while (io >> field >> value)
+            if (field == "syscw:") return value;
+        return -1;
+    }
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+};
+
+// The scripted keyboard that also counts the shows that changed anything:
+// cells, the cursor or its shape. Each read notes the time and the counts.
+class CountingKeyboard : public test::ScriptedBackend {
+public:
+    struct Read {
+        Clock::time_point at;
+        long updates;
+        long cells;
+    };
+    CountingKeyboard() {
+        on_read = [this] { reads_.push_back({Clock::now(), updates_, cells_}); };
+    }
+    void show(const con::Screen& s) override {
+        long changed = 0;
+        for (int row = 1; row <= s.rows(); ++row)
+            for (int col = 1; col <= con::kCols; ++col)
+                changed += row > last_.rows() || !(s.cell(col, row) == last_.cell(col, row));
+        if (changed > 0 || s.rows() != last_.rows() || s.cursor_col() != last_.cursor_col() ||
+            s.cursor_row() != last_.cursor_row() || s.cursor_shape() != last_.cursor_shape())
+            ++updates_;
+        cells_ += changed;
+        last_ = s;
+    }
+    const std::vector<Read>& reads() const { return reads_; }
+
+private:
+    con::Screen last_;
+    long updates_ = 0;
+    long cells_ = 0;
+    std::vector<Read> reads_;
+};
+
+struct InProcess {
+    double ms = 0;
+    long updates = 0;
+    long cells = 0;
+};
+
+// The same keys on the cell model: what each key cost, in key order.
+std::vector<InProcess> run_in_process(const std::vector<int>& keys) {
+    test::reset_globals();
+    con::Screen screen;
+    CountingKeyboard keyboard;
+    for (int k : keys) keyboard.keys({k});
+    test::run_program(screen, keyboard);
+    test::reset_globals();
+    const auto& r = keyboard.reads();
+    std::vector<InProcess> costs;
+    for (std::size_t i = 0; i + 1 < r.size() && i < keys.size(); ++i)
+        costs.push_back({ms_between(r[i].at, r[i + 1].at), r[i + 1].updates - r[i].updates,
+                         r[i + 1].cells - r[i].cells});
+    return costs;
+}
+
+// The figures of one action over all its occurrences.
+struct Figures {
+    int count = 0;
+    double e2e_ms = 1e30;
+    double inprocess_ms = 1e30;
+    long writes = 0;  // of the occurrence with most writes per update
+    long updates = 0;
+    long bytes = 0;  // the most of any occurrence
+    long cells = 0;  // the fewest of any occurrence
+    void add(const Cost& e2e, const InProcess& in) {
+        e2e_ms = std::min(e2e_ms, e2e.ms);
+        inprocess_ms = std::min(inprocess_ms, in.ms);
+        const auto ratio = [](long w, long u) { return u > 0 ? double(w) / u : w > 0 ? 1e9 : 0; };
+        if (count == 0 || ratio(e2e.writes, in.updates) > ratio(writes, updates)) {
+            writes = e2e.writes;
+            updates = in.updates;
+        }
+        bytes = std::max(bytes, e2e.bytes);
+        cells = count == 0 ? in.cells : std::min(cells, in.cells);
+        ++count;
+    }
+};
+
+}  // namespace
+
+namespace bench {
+
+std::string run_session() {
+    const GeneratedFiles& files = bench::files(rec::kMaxPersons);
+    const std::vector<Step> steps = session_steps(files);
+    std::vector<int> keys;
+    for (const Step& s : steps) keys.insert(keys.end(), s.keys.begin(), s.keys.end());
+
+    std::vector<std::string> order;
+    std::map<std::string, Figures> actions;
+    std::string failure;
+    for (int session = 0; session < kSessions && failure.empty(); ++session) {
+        std::vector<Cost> e2e;
+        {
+            Program program(files.folder());
+            if (!program.started()) {
+                failure = "eqls did not start on the pseudo-terminal";
+                break;
+            }
+            for (const Step& s : steps)
+                for (std::size_t i = 0; i < s.keys.size(); ++i)
+                    e2e.push_back(program.press(
+                        s.keys[i], s.action && i + 1 == s.keys.size() ? kIdleMs : kSettleMs));
+        }
+        files.use();
+        const std::vector<InProcess> in = run_in_process(keys);
+        if (in.size() != keys.size()) {
+            failure = "the in-process run read fewer keys than the session has";
+            break;
+        }
+        std::size_t at = 0;
+        for (const Step& s : steps) {
+            at += s.keys.size();
+            if (!s.action) continue;
+            if (!actions.count(s.action)) order.push_back(s.action);
+            actions[s.action].add(e2e[at - 1], in[at - 1]);
+        }
+    }
+    files.use();
+
+    char line[256];
+    std::string table = "\nEnd to end at 32767 persons (key to last byte on a pseudo-terminal, " +
+                        std::to_string(kIdleMs) + " ms idle after; fastest of each)\n";
+    if (!failure.empty()) return table + failure + "\n";
+    std::snprintf(line, sizeof line, "%-44s %9s %11s %7s %8s %8s %8s\n", "action", "e2e ms",
+                  "in-proc ms", "writes", "updates", "bytes", "cells");
+    table += line;
+    for (const std::string& name : order) {
+        const Figures& f = actions[name];
+        std::snprintf(line, sizeof line, "%-44s %9.2f %11.2f %7ld %8ld %8ld %8ld\n", name.c_str(),
+                      f.e2e_ms, f.inprocess_ms, f.writes, f.updates, f.bytes, f.cells);
+        table += line;
+        figures()["e2e:" + name + ":writes"] = static_cast<double>(f.writes);
+        figures()["inproc:" + name + ":updates"] = static_cast<double>(f.updates);
+        budget("one write per screen update: " + name, "e2e:" + name + ":writes",
+               "inproc:" + name + ":updates", 1.0);
+    }
+    const Figures& bar = actions[kBarMove];
+    figures()["e2e:bar move:bytes"] = static_cast<double>(bar.bytes);
+    figures()["inproc:bar move:cells"] = static_cast<double>(bar.cells);
+    budget("bytes per bar move / changed cells", "e2e:bar move:bytes", "inproc:bar move:cells",
+           4.0);
+    return table;
+}
+
+}  // namespace bench
