@@ -8,6 +8,8 @@
 // The person records in name order. add only notes the record number; the
 // order of everything added is laid when it is first read (get, getarray),
 // from one read of each added name, so the person file must be open then.
+// A caller that has just read a record's name bytes may hand them over with
+// the record number, and that name is not read again.
 class sortname {
 public:
     sortname();
@@ -17,6 +19,10 @@ public:
 
     // Inserts person record refno at its place in the name order.
     void add(int refno);
+    // The same for a record whose kNameBytes name bytes, as add would read
+    // them from the file, are at name.
+    void add(int refno, const char* name);
+    static constexpr std::size_t kNameBytes = 31;
     // The record number at 0-based position sortedpos; 0 outside the order.
     int get(int sortedpos);
     // The order as an array of ints, every entry past the last added 0; valid
@@ -28,6 +34,10 @@ private:
 
     std::size_t room;        // totalstud at construction, the least getarray holds
     std::vector<int> added;  // in the order of the calls to add
+    // For each added entry its key among held, or -1 when it is read at the
+    // next order; held only until then.
+    std::vector<int> held_at;
+    std::vector<unsigned char> held;
     std::vector<int> order;
     bool laid = true;
 };

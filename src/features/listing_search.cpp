@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kSliceLen = 22;
 constexpr int kSlices = 7;
+constexpr int kAhead = 16;  // records
 
 // Whether a slice of wlen bytes holds word1, ignoring case. A slice equals
 // word1 when its first strlen(word1) + 1 bytes do, so no more of it is
@@ -60,21 +61,40 @@ int srchWord(long offset, const char* word1, char wlen, int* refno) {
 
 // One pass over the file: each record's seven slices read at once, the
 // matches kept per slice; then slice by slice into the name order, as seven
-// searches one after the other would add them.
+// searches one after the other would add them. The name of a person who
+// matches lies in the bytes read: it is kept for the order, which then need
+// not read it again.
 std::vector<int> listing_entries(const char* cls) {
+    constexpr std::size_t kName = sortname::kNameBytes;
     const SliceMatch match(cls, kSliceLen);
-    std::array<std::vector<int>, kSlices> matches;
+    struct Match {
+        int refno;
+        std::size_t name;  // where in names
+    };
+    std::array<std::vector<Match>, kSlices> matches;
+    std::vector<char> names;
     char slices[kSlices * kSliceLen];
     for (int c = 0; c < totalstud; ++c) {
+        // The slices of a record ahead are fetched while these are compared.
+        for (long at : {0L, 64L, 128L, static_cast<long>(sizeof slices) - 1})
+            studptr.prefetch(rec::person_offset(c + kAhead) + at);
         studptr.seek(rec::person_offset(c));
         studptr.read(slices);
-        for (int k = 0; k < kSlices; ++k)
-            if (match(slices + kSliceLen * k)) matches[static_cast<std::size_t>(k)].push_back(c);
+        bool named = false;
+        for (std::size_t k = 0; k < kSlices; ++k) {
+            if (!match(slices + kSliceLen * k)) continue;
+            if (!named) {
+                const char* name = slices + rec::kFields[rec::NAME].offset;
+                names.insert(names.end(), name, name + kName);
+                named = true;
+            }
+            matches[k].push_back({c, names.size() - kName});
+        }
     }
     sortname clsstud;
     std::size_t sumall = 0;
-    for (const std::vector<int>& slice : matches) {
-        for (int r : slice) clsstud.add(r);
+    for (const std::vector<Match>& slice : matches) {
+        for (const Match& m : slice) clsstud.add(m.refno, names.data() + m.name);
         sumall += slice.size();
     }
     const int* order = clsstud.getarray();

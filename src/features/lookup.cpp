@@ -15,12 +15,15 @@ namespace {
 constexpr int kCancelled = -2;
 constexpr std::size_t kNameBytes = 31;  // the name field and the two bytes after it
 constexpr std::size_t kIdBytes = 6;
+constexpr int kAhead = 8;  // records
 
 // The first record from 0 whose n bytes at record offset `at` hold `text`,
 // ignoring case; -1 if none. A record the file does not wholly hold is no match.
 int first_match(int at, std::size_t n, const char* text) {
     char field[kNameBytes];
     for (int r = 0; r < totalstud; ++r) {
+        // The field of a record ahead is fetched while this one is compared.
+        studptr.prefetch(rec::person_offset(r + kAhead) + at);
         studptr.seek(rec::person_offset(r) + at);
         const std::size_t got = studptr.read(field, n);
         if (got == n && stricmp(field, got, text, SIZE_MAX) == 0) return r;
