@@ -182,7 +182,7 @@ TEST(EqlsRecBuild, HoldsAtMost32767PersonsAnd999Directories) {
 
     std::string names, cities = "idno,city\n";
     for (int i = 0; i < rec::kMaxDirectories; ++i) {
-        names += "d" + std::to_string(i) + "\n";
+        names.append("d").append(std::to_string(i)).append("\n");
         cities += std::to_string(100000 + i) + ",c" + std::to_string(i) + "\n";
     }
     ASSERT_EQ(make("idno\n980001\n", files, names), "");

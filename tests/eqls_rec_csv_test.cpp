@@ -91,7 +91,10 @@ TEST(EqlsRecCsv, WrittenFieldsReadBackUnchanged) {
     const std::vector<std::string> values{"plain",       "",         "a,b",      "\"q\"",
                                           "line\nbreak", "cr\rhere", " spaced ", "\xC3\xA9"};
     std::string line;
-    for (const std::string& v : values) line += (line.empty() ? "" : ",") + rectool::csv_field(v);
+    for (const std::string& v : values) {
+        if (!line.empty()) line += ',';
+        line += rectool::csv_field(v);
+    }
     std::vector<CsvRow> rows;
     CsvFault fault;
     ASSERT_TRUE(rectool::read_csv(line + "\n", rows, fault)) << fault.reason;

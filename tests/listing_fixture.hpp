@@ -40,9 +40,10 @@ inline std::string text(const con::Screen& s, int r, int from = 1, int to = 80) 
     return out;
 }
 
+// Sized to what the picture prints, so no row is ever cut short.
 inline std::string format(const char* picture, int a, int b = 0) {
-    char out[81];
-    std::snprintf(out, sizeof out, picture, a, b);
+    std::string out(static_cast<std::size_t>(std::snprintf(nullptr, 0, picture, a, b)), '\0');
+    std::snprintf(out.data(), out.size() + 1, picture, a, b);
     return out;
 }
 

@@ -26,9 +26,13 @@ TEST_F(ListingTest, EntryWindowFrameTitlePromptAndField) {
     clsrep();
     ASSERT_EQ(kb.waits.size(), 1u);
     const con::Screen& s = kb.waits[0];
-    EXPECT_EQ(text(s, 13, 19, 62), "\xc9" + std::string(10, '\xcd') + " Press Page Down Key " +
-                                       std::string(11, '\xcd') + "\xbb");
-    EXPECT_EQ(text(s, 14, 19, 62), "\xba Search Directory :" + std::string(23, ' ') + "\xba");
+    EXPECT_EQ(text(s, 13, 19, 62), std::string(1, '\xc9')
+                                       .append(10, '\xcd')
+                                       .append(" Press Page Down Key ")
+                                       .append(11, '\xcd')
+                                       .append("\xbb"));
+    EXPECT_EQ(text(s, 14, 19, 62),
+              std::string("\xba Search Directory :").append(23, ' ').append("\xba"));
     EXPECT_EQ(text(s, 15, 19, 19), "\xc8");
     EXPECT_EQ(s.cell(19, 13).attr, 118);
     EXPECT_EQ(s.cell(30, 13).attr, 112);

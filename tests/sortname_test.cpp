@@ -99,8 +99,8 @@ TEST_F(SortnameTest, ComparisonStopsAtTheBytesRead) {
 TEST_F(SortnameTest, GrowsPastTotalstudAndHoldsEveryRecordOnce) {
     std::vector<std::string> names;
     for (int r = 0; r < 60; ++r) {
-        std::string n = "N" + std::to_string((r * 37) % 23);
-        if (r % 3 == 0) n[0] = 'n';
+        std::string n(1, r % 3 == 0 ? 'n' : 'N');
+        n += std::to_string((r * 37) % 23);
         names.push_back(n);
     }
     persons(names);
@@ -202,7 +202,8 @@ std::vector<AreasCase> differential_cases() {
             n += alphabet[seq.next(sizeof alphabet - 1)];
         return n;
     });
-    add("many equal names", 3000, [&](int) { return "N" + std::to_string(seq.next(7)); });
+    add("many equal names", 3000,
+        [&](int) { return std::string("N").append(std::to_string(seq.next(7))); });
     add("all names equal", 2000, [](int) { return std::string("SAME"); });
     add("names differing only in letter case", 2000,
         [&](int) { return mixed_case(seq.next(2) ? "SMITH" : "SMITHS", seq); });

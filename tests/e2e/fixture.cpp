@@ -119,7 +119,7 @@ std::vector<recwriter::Person> vestmark() {
     int n = 0;
     for (const Resident& r : kVestmark) {
         ++n;
-        const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+        const std::string number = std::to_string(100 + n).substr(1);
         all.push_back(recwriter::person({{"idno", "98V0" + number},
                                          {"name", r.name},
                                          {"age", std::to_string(20 + n)},
