@@ -1,24 +1,38 @@
-# The two commands: `make demo` and `make test`. Both install what is missing first.
+# The two commands: `make demo` and `make test`. Each installs what it needs
+# first (scripts/install-deps.sh); DEPS=0 skips that step.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+DEPS ?= 1
+# The compiler of every build but the fuzz targets' (make's default: g++).
+CXX ?= g++
+# For the release build: the tests too, and warnings as errors.
+TESTS ?= OFF
+WERROR ?= OFF
 
-.PHONY: deps release demo test unit fuzz fuzz-build fuzz-short bench install clean
+deps = $(if $(filter 0,$(DEPS)),,CXX='$(CXX)' bash scripts/install-deps.sh $(1))
+release_dir = $(BUILD)/release
 
-deps:
-	@bash scripts/install-deps.sh
+.PHONY: release demo test unit fuzz fuzz-build fuzz-short release-check bench install deb clean
 
-release: deps
-	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DEQLS_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	cmake --build $(BUILD)/release -j $(JOBS)
+release:
+	$(call deps,build)
+	cmake -S . -B $(release_dir) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER='$(CXX)' \
+	    -DEQLS_TESTS=$(TESTS) -DEQLS_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX='$(PREFIX)' >/dev/null
+	cmake --build $(release_dir) -j $(JOBS)
 
 demo: release
-	bash scripts/demo.sh $(BUILD)/release
+	bash scripts/demo.sh $(release_dir)
 
-test: fuzz-short unit
+# The unit build comes last, so that its ctest summary closes the output.
+test:
+	$(call deps,test)
+	$(MAKE) --no-print-directory fuzz-short release-check unit DEPS=0
 
-unit: deps
-	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=Debug -DEQLS_SANITIZE=ON >/dev/null
+unit:
+	$(call deps,test)
+	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER='$(CXX)' \
+	    -DEQLS_SANITIZE=ON -DEQLS_WERROR=ON >/dev/null
 	cmake --build $(BUILD)/test -j $(JOBS)
 	cd $(BUILD)/test && ctest --output-on-failure -j $(JOBS)
 
@@ -27,9 +41,10 @@ unit: deps
 FUZZ_RUNS ?= 1000
 FUZZ_SECONDS ?= 600
 FUZZ_WORKERS ?= 4
-fuzz-build: deps
+fuzz-build:
+	$(call deps,test)
 	cmake -S . -B $(BUILD)/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-	    -DEQLS_SANITIZE=ON -DEQLS_FUZZ=ON -DEQLS_TESTS=OFF >/dev/null
+	    -DEQLS_SANITIZE=ON -DEQLS_FUZZ=ON -DEQLS_TESTS=OFF -DEQLS_WERROR=ON >/dev/null
 	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_keys fuzz_files fuzz_data fuzz_csv
 
 fuzz-short: fuzz-build
@@ -38,13 +53,32 @@ fuzz-short: fuzz-build
 fuzz: fuzz-build
 	bash scripts/fuzz-run.sh --seconds $(FUZZ_SECONDS) $(BUILD)/fuzz/fuzz $(FUZZ_WORKERS)
 
-bench: deps
-	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DEQLS_TESTS=OFF -DEQLS_BENCH=ON >/dev/null
+# A clean copy of the tree built as a packager builds it, then installed and
+# packaged from that build.
+release-check:
+	$(call deps,test)
+	bash scripts/release-check.sh $(JOBS)
+
+bench:
+	$(call deps,bench)
+	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER='$(CXX)' \
+	    -DEQLS_TESTS=OFF -DEQLS_BENCH=ON >/dev/null
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	$(BUILD)/bench/bench/eqls_bench
 
-install: release
-	cmake --install $(BUILD)/release --prefix $(PREFIX)
+# Installs the release build; as root (sudo make install) an existing build is
+# installed as it is, so that root writes nothing into the build folder.
+install:
+	@if [ "$$(id -u)" -ne 0 ] || [ ! -f $(release_dir)/cmake_install.cmake ]; then \
+	    $(MAKE) --no-print-directory release; fi
+	DESTDIR='$(DESTDIR)' cmake --install $(release_dir) --prefix '$(PREFIX)'
+
+deb:
+	$(call deps,deb)
+	$(MAKE) --no-print-directory release DEPS=0
+	rm -f $(release_dir)/package/*.deb
+	cd $(release_dir) && cpack -G DEB >/dev/null
+	@ls $(release_dir)/package/*.deb
 
 clean:
 	rm -rf $(BUILD)

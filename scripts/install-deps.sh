@@ -1,16 +1,103 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those missing.
+# Installs what one make target needs, only what is missing.
+# Usage: scripts/install-deps.sh build|test|bench|deb
+# Each need is a Debian package and a probe that asks the tool itself (the
+# compiler, CMake, a header), so a machine that has the tools from elsewhere
+# passes. Where apt-get is missing, or there is neither root nor sudo, the
+# missing packages are named and the script fails; DEPS=0 in make skips it.
 set -euo pipefail
-need=(g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
-      clang libclang-rt-dev python3-vobject)
+
+cxx=${CXX:-g++}
+probe_dir=$(mktemp -d)
+trap 'rm -rf "$probe_dir"' EXIT
+
+have() { command -v "$1" >/dev/null 2>&1; }
+
+# The compiler finds the header.
+header() {
+    printf '#include <%s>\n' "$1" | "$cxx" -std=c++20 -E -x c++ - >/dev/null 2>&1
+}
+
+# A program that includes the header links with the library.
+links() {
+    printf '#include <%s>\nint main() { return 0; }\n' "$1" >"$probe_dir/probe.cpp"
+    "$cxx" "$probe_dir/probe.cpp" -o "$probe_dir/probe" "$2" >/dev/null 2>&1
+}
+
+cmake_at_least() {
+    have cmake || return 1
+    local version
+    version=$(cmake --version | sed -n '1s/[^0-9]*\([0-9][0-9.]*\).*/\1/p')
+    [ "$(printf '%s\n%s\n' "$1" "$version" | sort -V | head -1)" = "$1" ]
+}
+
+fuzzer_links() {
+    have clang++ || return 1
+    printf '%s\n' 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+        >"$probe_dir/fuzz.cpp"
+    clang++ -fsanitize=fuzzer,address,undefined "$probe_dir/fuzz.cpp" -o "$probe_dir/fuzz" >/dev/null 2>&1
+}
+
+case $cxx in
+*clang*) compiler_package=clang ;;
+*) compiler_package=g++ ;;
+esac
+
+# Each group: "package|probe", the probe a shell command that succeeds when the
+# package's tool is there.
+build=(
+    "$compiler_package|have $cxx"
+    "make|have make"
+    "cmake|cmake_at_least 3.16"
+    "gzip|have gzip"
+    "libncurses-dev|links curses.h -lncursesw"
+)
+test_tools=(
+    "cmake|cmake_at_least 3.20"
+    "libgtest-dev|header gtest/gtest.h"
+    "libgmock-dev|header gmock/gmock.h"
+    "tmux|have tmux"
+    "clang|have clang++"
+    "libclang-rt-dev|fuzzer_links"
+    "git|have git"
+    "lintian|have lintian"
+    "python3-vobject|python3 -c 'import vobject' 2>/dev/null"
+)
+bench=("libbenchmark-dev|header benchmark/benchmark.h")
+deb=(
+    "dpkg-dev|have dpkg-shlibdeps && have dpkg-buildflags"
+    "file|have file"
+)
+
+case ${1:-} in
+build) needs=("${build[@]}") ;;
+test) needs=("${build[@]}" "${test_tools[@]}" "${deb[@]}") ;;
+bench) needs=("${build[@]}" "${bench[@]}") ;;
+deb) needs=("${build[@]}" "${deb[@]}") ;;
+*)
+    echo "usage: $0 build|test|bench|deb" >&2
+    exit 2
+    ;;
+esac
+
 missing=()
-for p in "${need[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+for need in "${needs[@]}"; do
+    package=${need%%|*}
+    [[ " ${missing[*]} " == *" $package "* ]] || eval "${need#*|}" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "installing: ${missing[*]}"
+
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+    have sudo && sudo="sudo"
+fi
+if ! have apt-get || { [ "$(id -u)" -ne 0 ] && [ -z "$sudo" ]; }; then
+    echo "install-deps: missing for make $1; install these packages (Debian names):" >&2
+    echo "  ${missing[*]}" >&2
+    echo "install-deps: or, with the tools in place, skip this check with DEPS=0" >&2
+    exit 1
+fi
+echo "installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
