@@ -35,8 +35,10 @@ make_in_copy() {
         JOBS="$jobs" BUILD="$build" "$@"
 }
 
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+# Taken in the copy, as a package build does: the flags map its path to "."
+# in file names compiled in (__FILE__).
+CXXFLAGS="$(cd "$src" && dpkg-buildflags --get CXXFLAGS) $(cd "$src" && dpkg-buildflags --get CPPFLAGS)"
+LDFLAGS=$(cd "$src" && dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS LDFLAGS
 echo "release-check: make deb on a clean copy (g++, Release, $CXXFLAGS, $LDFLAGS)"
 make_in_copy deb >"$work/deb.log" 2>&1 || {

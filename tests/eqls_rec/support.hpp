@@ -85,11 +85,10 @@ inline std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-// The sample directory's profiles, found from this file's place in the tree.
+// The sample directory's profiles. The build names the folder: __FILE__ is
+// no guide, as a package build maps source paths to "." (-ffile-prefix-map).
 inline std::string sample_profiles() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "sample" /
-            "profiles.csv")
-        .string();
+    return EQLS_SAMPLE_DIR "/profiles.csv";
 }
 
 // make_record_files on texts: the refusals, or an empty text and the files.
