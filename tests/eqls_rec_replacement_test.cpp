@@ -137,7 +137,7 @@ TEST(EqlsRecReplacement, PutsTheOldPairBackWhenANewFileIsMissing) {
 // Whether pid is waiting for a lock on a file, as /proc/locks shows it.
 bool waits_for_lock(pid_t pid) {
     std::ifstream locks("/proc/locks");
-    const std::string mark = " " + std::to_string(pid) + " ";
+    const std::string mark = std::string(" ").append(std::to_string(pid)).append(" ");
     for (std::string line; std::getline(locks, line);)
         if (line.find("->") != std::string::npos && line.find(mark) != std::string::npos)
             return true;
