@@ -78,6 +78,7 @@ if [ -f "$deb" ]; then
     }
     echo "release-check: $(basename "$deb"), lintian: $(grep -c '^E:' "$work/lintian.log") errors," \
         "$(grep -c '^W:' "$work/lintian.log") warnings"
+    grep -E '^[EW]:' "$work/lintian.log" || true
 else
     ls "$build/release/package" >&2 || true
     fail "make deb made no $(basename "$deb")"
