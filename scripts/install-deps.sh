@@ -61,7 +61,7 @@ test_tools=(
     "libclang-rt-dev|fuzzer_links"
     "git|have git"
     "lintian|have lintian"
-    "python3-vobject|python3 -c 'import vobject' 2>/dev/null"
+    "python3-vobject|/usr/bin/python3 -c 'import vobject' 2>/dev/null"
 )
 bench=("libbenchmark-dev|header benchmark/benchmark.h")
 deb=(

@@ -80,7 +80,7 @@ void print_rows(const std::vector<int>& entries, Format format, std::FILE* out) 
         for (std::size_t c = 0; c < entries.size(); ++c) {
             std::string line = std::to_string(c + 1);
             for (const ShownField& f : kShown)
-                line += "," + csv_field(cp437_to_utf8(shown_text(entries[c], f), false));
+                line.append(",").append(csv_field(cp437_to_utf8(shown_text(entries[c], f), false)));
             put(out, line);
         }
         return;
