@@ -1,8 +1,10 @@
 // The program as a user waits for it: eqls started on a pseudo-terminal in
 // the folder of 32767 persons, keys typed one at a time, each answered when
 // the output has stopped. For each action, from the key to the last byte
-// after an idle pause, with the write calls (from /proc/<pid>/io) and the
-// bytes that reached the terminal. Beside it the same keys run in this
+// after an idle pause, and the bytes that reached the terminal. One more
+// session runs under strace, which slows the program and so only counts the
+// write calls that reached the terminal (a write into a memory file that is
+// later sent whole is not one). Beside it the same keys run in this
 // process on the cell model, with no terminal: the work alone, and the
 // screen updates and changed cells that the terminal had to be told about.
 #include <fcntl.h>
@@ -106,7 +108,9 @@ std::string terminal_bytes(int k) {
 // eqls 98 on a pseudo-terminal of 80 x 50, the report's size.
 class Program {
 public:
-    explicit Program(const std::string& folder) {
+    // With a trace file, eqls runs under strace, which logs every write call
+    // with its time and what the descriptor names.
+    Program(const std::string& folder, const std::string& trace = "") {
         winsize size{};
         size.ws_row = 50;
         size.ws_col = 80;
@@ -123,14 +127,19 @@ public:
             if (chdir(folder.c_str()) != 0) _exit(5);
             setenv("TERM", "xterm-256color", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
-            execl(EQLS_PROGRAM, "eqls", "98", static_cast<char*>(nullptr));
+            if (trace.empty())
+                execl(EQLS_PROGRAM, "eqls", "98", static_cast<char*>(nullptr));
+            else
+                execlp("strace", "strace", "-f", "-qq", "-ttt", "-y", "-e", "trace=write,writev",
+                       "-o", trace.c_str(), EQLS_PROGRAM, "98", static_cast<char*>(nullptr));
             _exit(6);
         }
         close(slave);
     }
     ~Program() {
         if (pid_ > 0) {
-            kill(pid_, SIGTERM);
+            // The program and, when traced, strace: the group of the session.
+            kill(-pid_, SIGTERM);
             while (drain(kSettleMs).bytes > 0) {
             }
             waitpid(pid_, nullptr, 0);
@@ -142,15 +151,16 @@ public:
 
     bool started() { return pid_ > 0 && drain(kStartMs, kSettleMs).bytes > 0; }
 
-    // Types one key and waits until the output has stopped for quiet_ms.
-    Cost press(int k, int quiet_ms) {
-        const long writes = write_calls();
+    // Types one key and waits until the output has stopped for quiet_ms;
+    // the wall-clock times around it are those of the trace.
+    Cost press(int k, int quiet_ms, double& sent_at, double& quiet_at) {
         const std::string bytes = terminal_bytes(k);
+        sent_at = wall_seconds();
         const Clock::time_point sent = Clock::now();
         if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
             return {};
         Cost cost = drain(quiet_ms, quiet_ms, sent);
-        cost.writes = write_calls() - writes;
+        quiet_at = wall_seconds();
         return cost;
     }
 
@@ -173,19 +183,29 @@ private:
         }
         return cost;
     }
-    // The program's write system calls so far.
-    long write_calls() const {
-        std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
-        std::string field;
-        long value = 0;
-        while (io >> field >> value)
-            if (field == "syscw:") return value;
-        return -1;
+    static double wall_seconds() {
+        timespec t{};
+        clock_gettime(CLOCK_REALTIME, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     }
 
     int master_ = -1;
     pid_t pid_ = -1;
 };
+
+// The times of the write calls in a trace that went to a pseudo-terminal.
+std::vector<double> terminal_writes(const std::string& trace) {
+    std::vector<double> times;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t call = line.find(" write");
+        if (call == std::string::npos || line.find("</dev/pts/", call) == std::string::npos)
+            continue;
+        const std::size_t at = line.find(' ');
+        if (at != std::string::npos) times.push_back(std::atof(line.c_str() + at + 1));
+    }
+    return times;
+}
 
 // The scripted keyboard that also counts the shows that changed anything:
 // cells, the cursor or its shape. Each read notes the time and the counts.
@@ -264,6 +284,36 @@ struct Figures {
     }
 };
 
+// One session on a pseudo-terminal: what each key cost, in key order, or
+// nothing when the program did not start. With a trace, the write calls
+// that reached the terminal are counted for each key.
+std::vector<Cost> on_terminal(const std::string& folder, const std::vector<Step>& steps,
+                              const std::string& trace = "") {
+    std::vector<Cost> costs;
+    std::vector<std::pair<double, double>> windows;
+    {
+        Program program(folder, trace);
+        if (!program.started()) return {};
+        for (const Step& s : steps) {
+            for (std::size_t i = 0; i < s.keys.size(); ++i) {
+                double sent = 0, quiet = 0;
+                const bool measured = s.action && i + 1 == s.keys.size();
+                costs.push_back(
+                    program.press(s.keys[i], measured ? kIdleMs : kSettleMs, sent, quiet));
+                windows.emplace_back(sent, quiet);
+            }
+        }
+    }
+    if (trace.empty()) return costs;
+    const std::vector<double> writes = terminal_writes(trace);
+    if (writes.empty()) return {};
+    for (std::size_t k = 0; k < costs.size(); ++k)
+        costs[k].writes = std::count_if(writes.begin(), writes.end(), [&](double t) {
+            return t >= windows[k].first && t <= windows[k].second;
+        });
+    return costs;
+}
+
 }  // namespace
 
 namespace bench {
@@ -277,18 +327,14 @@ std::string run_session() {
     std::vector<std::string> order;
     std::map<std::string, Figures> actions;
     std::string failure;
+    const std::string trace = files.folder() + "/write-calls.trace";
+    const std::vector<Cost> counted = on_terminal(files.folder(), steps, trace);
+    if (counted.size() != keys.size()) failure = "eqls did not run under strace";
     for (int session = 0; session < kSessions && failure.empty(); ++session) {
-        std::vector<Cost> e2e;
-        {
-            Program program(files.folder());
-            if (!program.started()) {
-                failure = "eqls did not start on the pseudo-terminal";
-                break;
-            }
-            for (const Step& s : steps)
-                for (std::size_t i = 0; i < s.keys.size(); ++i)
-                    e2e.push_back(program.press(
-                        s.keys[i], s.action && i + 1 == s.keys.size() ? kIdleMs : kSettleMs));
+        const std::vector<Cost> e2e = on_terminal(files.folder(), steps);
+        if (e2e.size() != keys.size()) {
+            failure = "eqls did not start on the pseudo-terminal";
+            break;
         }
         files.use();
         const std::vector<InProcess> in = run_in_process(keys);
@@ -301,7 +347,9 @@ std::string run_session() {
             at += s.keys.size();
             if (!s.action) continue;
             if (!actions.count(s.action)) order.push_back(s.action);
-            actions[s.action].add(e2e[at - 1], in[at - 1]);
+            Cost cost = e2e[at - 1];
+            cost.writes = counted[at - 1].writes;
+            actions[s.action].add(cost, in[at - 1]);
         }
     }
     files.use();

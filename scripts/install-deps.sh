@@ -63,7 +63,7 @@ test_tools=(
     "lintian|have lintian"
     "python3-vobject|/usr/bin/python3 -c 'import vobject' 2>/dev/null"
 )
-bench=("libbenchmark-dev|header benchmark/benchmark.h")
+bench=("libbenchmark-dev|header benchmark/benchmark.h" "strace|have strace")
 deb=(
     "dpkg-dev|have dpkg-shlibdeps && have dpkg-buildflags"
     "file|have file"
