@@ -25,9 +25,11 @@ demo: release
 	bash scripts/demo.sh $(release_dir)
 
 # The unit build comes last, so that its ctest summary closes the output.
+# CI runs release-check after it (.ci/run): a second whole build, too long
+# for every run of make test on a small machine.
 test:
 	$(call deps,test)
-	$(MAKE) --no-print-directory fuzz-short release-check unit DEPS=0
+	$(MAKE) --no-print-directory fuzz-short unit DEPS=0
 
 unit:
 	$(call deps,test)
