@@ -115,12 +115,6 @@ void RecordFile::close() {
     open_ = false;
 }
 
-void RecordFile::will_read_all() const {
-#ifdef MADV_POPULATE_READ
-    if (data_) madvise(const_cast<unsigned char*>(data_), size_, MADV_POPULATE_READ);
-#endif
-}
-
 std::size_t RecordFile::read(void* dest, std::size_t n) {
     auto* out = static_cast<unsigned char*>(dest);
     std::size_t have = pos_ < size_ ? size_ - pos_ : 0;

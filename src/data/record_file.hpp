@@ -36,9 +36,6 @@ public:
         if (offset >= 0 && static_cast<std::size_t>(offset) < size_)
             __builtin_prefetch(data_ + offset);
     }
-    // A hint that the whole file is about to be read through: its pages are
-    // mapped in one call rather than by a fault at a time. Reads nothing.
-    void will_read_all() const;
     std::size_t size() const { return size_; }
 
 private:
