@@ -74,6 +74,7 @@ struct TerminalBackend::State {
     int cursor_style = 0;        // the style last set, 0 for the terminal's own
     bool style_changed = false;  // we ever set a style: exits give the terminal's own back
     bool on_alternate = true;    // the program's screen is the terminal's alternate one
+    bool bell_pending = false;   // rung since the last update, which sends it
     termios shell_modes{}, program_modes{};
     std::array<wchar_t, 256> glyphs{};
     const Screen* last = nullptr;
@@ -196,6 +197,8 @@ void TerminalBackend::State::draw_cells(const Screen& screen, bool styled) {
 void TerminalBackend::State::draw(const Screen& screen) {
     out.begin();
     draw_cells(screen);
+    if (bell_pending) out.add(terminal_caps::sequence("bel"));
+    bell_pending = false;
     // Stopped while drawing: the terminal is the shell's until the resume.
     out.end(!terminal_signals::resume_pending());
     check_size();
@@ -327,8 +330,10 @@ bool TerminalBackend::types_cp437_letters() const {
     return state_->utf8;
 }
 
+// The bell goes out with the next update, which shows what it rings for,
+// in the same write.
 void TerminalBackend::bell() {
-    beep();
+    state_->bell_pending = true;
 }
 
 void TerminalBackend::finish(const Screen& screen) {
