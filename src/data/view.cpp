@@ -5,6 +5,7 @@
 #include "common.hpp"
 #include "data/records.hpp"
 #include "data/sortname.hpp"
+#include "screen/colour.hpp"
 #include "screen/console/conio.hpp"
 #include "screen/menu.hpp"
 #include "screen/winclass.hpp"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kRows = 18;  // list rows
 constexpr int kStep = 17;  // a page move keeps one row of the old page in view
-constexpr int kListAttr = 2;
 
 // Where the column lies in a record and how wide it is.
 struct Mode {
@@ -35,7 +35,7 @@ public:
           order(order),
           total(total),
           stream(stream),
-          view(2, 2, m.len + 4, 20, 16, 6, title) {}
+          view(2, 2, m.len + 4, 20, colour::browser_window, colour::frame, title) {}
 
     void run();
 
@@ -64,7 +64,7 @@ private:
 void Browser::run() {
     view.open();
     con::window(3, 3, m.len + 4, 21);
-    con::textattr(kListAttr);
+    con::textattr(colour::browser_list);
     paint_page();
     draw_bar();
     // Only the four movement keys keep the browser open.

@@ -5,6 +5,7 @@
 #include "common.hpp"
 #include "data/records.hpp"
 #include "features/lookup.hpp"
+#include "screen/colour.hpp"
 #include "screen/winclass.hpp"
 
 namespace {
@@ -37,32 +38,32 @@ struct FormEntry {
 };
 
 constexpr FormEntry kForm[] = {
-    {12, 1, "E A S Y  Q U O R V A L E N T  P E R S O N A L  D A T A", 11, 0},
-    {1, 2, nullptr, 9, 0},
-    {2, 3, kNameLabel, 15, 28},
-    {51, 3, kRefLabel, 15, 6},
-    {1, 4, nullptr, 9, 0},
-    {44, 5, kAgeLabel, 15, 2},
-    {10, 5, kRaceLabel, 15, 20},
-    {55, 5, "SEX :", 15, 1},
-    {62, 5, kMaleLabel, 7, 1},
-    {69, 5, kFemaleLabel, 7, 0},
-    {1, 11, kEmailLabel, 15, 59},
-    {1, 7, kStateLabel, 15, 20},
-    {5, 9, kCityLabel, 15, 20},
-    {37, 9, kOccupationLabel, 15, 26},
-    {41, 7, kHeightLabel, 15, 3},
-    {53, 7, kCmLabel, 7, 0},
-    {59, 7, kWeightLabel, 15, 3},
-    {71, 7, kKgLabel, 7, 0},
-    {16, 12, "", 15, 20},
-    {1, 13, nullptr, 9, 0},
-    {3, 14, kReadmeLabel, 15, 0},
-    {3, 15, "", 15, 72},
-    {3, 16, "", 15, 72},
-    {3, 17, "", 15, 72},
-    {3, 18, "", 15, 72},
-    {3, 19, "", 15, 72},
+    {12, 1, "E A S Y  Q U O R V A L E N T  P E R S O N A L  D A T A", colour::card_heading, 0},
+    {1, 2, nullptr, colour::card_rule, 0},
+    {2, 3, kNameLabel, colour::card_label, 28},
+    {51, 3, kRefLabel, colour::card_label, 6},
+    {1, 4, nullptr, colour::card_rule, 0},
+    {44, 5, kAgeLabel, colour::card_label, 2},
+    {10, 5, kRaceLabel, colour::card_label, 20},
+    {55, 5, "SEX :", colour::card_label, 1},
+    {62, 5, kMaleLabel, colour::card_unit, 1},
+    {69, 5, kFemaleLabel, colour::card_unit, 0},
+    {1, 11, kEmailLabel, colour::card_label, 59},
+    {1, 7, kStateLabel, colour::card_label, 20},
+    {5, 9, kCityLabel, colour::card_label, 20},
+    {37, 9, kOccupationLabel, colour::card_label, 26},
+    {41, 7, kHeightLabel, colour::card_label, 3},
+    {53, 7, kCmLabel, colour::card_unit, 0},
+    {59, 7, kWeightLabel, colour::card_label, 3},
+    {71, 7, kKgLabel, colour::card_unit, 0},
+    {16, 12, "", colour::card_label, 20},
+    {1, 13, nullptr, colour::card_rule, 0},
+    {3, 14, kReadmeLabel, colour::card_label, 0},
+    {3, 15, "", colour::card_label, 72},
+    {3, 16, "", colour::card_label, 72},
+    {3, 17, "", colour::card_label, 72},
+    {3, 18, "", colour::card_label, 72},
+    {3, 19, "", colour::card_label, 72},
 };
 
 }  // namespace
@@ -103,11 +104,11 @@ void payment(char purpose) {
         studptr.close();
         return;
     }
-    WinClass paywin(2, 2, 78, 21, 0, 9, "");
+    WinClass paywin(2, 2, 78, 21, colour::card_window, colour::card_frame, "");
     while (getstud() != -1) {
         paywin.open();
         payform();
-        con::textattr(10);
+        con::textattr(colour::card_value);
         printpay(purpose);
         con::getch();
         paywin.close();
@@ -118,7 +119,7 @@ void payment(char purpose) {
 
 void payform() {
     for (const FormEntry& e : kForm) {
-        con::textattr(e.colour);  // the colour on black
+        con::textattr(e.colour);
         if (e.text)
             print(e.x, e.y, e.text, e.space);
         else

@@ -6,6 +6,7 @@
 #include "common.hpp"
 #include "data/records.hpp"
 #include "data/view.hpp"
+#include "screen/colour.hpp"
 #include "screen/keyin.hpp"
 #include "screen/winclass.hpp"
 
@@ -18,7 +19,7 @@ constexpr int kLastEntryRow = 47;  // an entry below it ends the page
 bool choose_directory(char* cls) {
     con::gotoxy(2, 1);
     con::cputs("Search Directory :");
-    con::textattr(14);
+    con::textattr(colour::field);
     con::gotoxy(20, 1);
     for (int i = 0; i < rec::kDirNameMax; ++i) con::putch(' ');
     for (;;) {
@@ -48,8 +49,8 @@ void report(const char* cls, const std::vector<int>& entries) {
     // The separator row under row 49 fills the screen's last cell.
     con::set_scroll(false);
     con::_setcursortype(con::NOCURSOR);
-    con::textattr(11);
-    con::textbackground(0);
+    con::textattr(colour::report_rows);
+    con::textbackground(colour::screen_background);
     newpgAtt(cls);
     std::int32_t c = 0;
     int ver = 5;
@@ -62,8 +63,8 @@ void report(const char* cls, const std::vector<int>& entries) {
         }
     }
     for (; ver <= kLastEntryRow; ver += 2, ++c) numbered_row(ver, c, kFiller);
-    con::textcolor(10);
-    con::textbackground(1);
+    con::textcolor(colour::report_end);
+    con::textbackground(colour::report_end_background);
     printout("End of list.                                     ENTER < SPACEBAR > TO CONTINUE", 1,
              ver + 1);
     con::getch();
@@ -77,7 +78,7 @@ void report(const char* cls, const std::vector<int>& entries) {
 void clsrep() {
     if (clsopen("r") == 1) return;
     char cls[41] = {};
-    WinClass selcls(19, 13, 44, 3, 112, 6, " Press Page Down Key ");
+    WinClass selcls(19, 13, 44, 3, colour::entry_window, colour::frame, " Press Page Down Key ");
     selcls.open();
     if (!choose_directory(cls)) {
         clsptr.close();

@@ -4,6 +4,7 @@
 
 #include "common.hpp"
 #include "features/listing.hpp"
+#include "screen/colour.hpp"
 #include "screen/console/conio.hpp"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr Heading kHeadings[] = {{"No. Name", 2}, {"QIDNo.", 34}, {"Age", 41},
 
 void newpgAtt(const char* cls) {
     con::clrscr();
-    con::textcolor(10);
+    con::textcolor(colour::report_heading);
     printout("SEARCH:", 1, 1);
     printout(cls, 9, 1);
     printout("QUORVALENT  INFORMATION  LISTING", 48, 1);
@@ -31,7 +32,7 @@ void newpgAtt(const char* cls) {
     for (const Heading& h : kHeadings) printout(h.text, h.x, 3);
     col(7);
     linecol(8);
-    con::textattr(11);
+    con::textattr(colour::report_rows);
 }
 
 void lineprint(int y) {

@@ -6,6 +6,7 @@
 #include "common.hpp"
 #include "data/stricmp.hpp"
 #include "data/view.hpp"
+#include "screen/colour.hpp"
 #include "screen/keyin.hpp"
 #include "screen/menu.hpp"
 #include "screen/winclass.hpp"
@@ -50,7 +51,7 @@ char edit_name(char* name) {
 }  // namespace
 
 int getstud() {
-    WinClass srchBy(57, 6, 20, 4, 13, 6, "Search record");
+    WinClass srchBy(57, 6, 20, 4, colour::dialog_window, colour::frame, "Search record");
     srchBy.open();
     con::cputs("Name\r\nQuorvalent ID no.");
     menu srchBy1(2, "NR");
@@ -72,11 +73,11 @@ int getstud() {
 }
 
 int srchName() {
-    WinClass nameEtr(19, 13, 44, 3, 112, 6, " Press Page Down key ");
+    WinClass nameEtr(19, 13, 44, 3, colour::entry_window, colour::frame, " Press Page Down key ");
     char name[kNameBytes] = {};
     nameEtr.open();
     write_at(2, 1, "Enter Name:");
-    con::textattr(14);
+    con::textattr(colour::field);
     con::gotoxy(13, 1);
     for (int i = 0; i < 29; ++i) con::putch(' ');
     int result;
@@ -108,10 +109,10 @@ void read_stud(int r) {
 
 int srchRef() {
     char refno1[7] = {YEAR[0], YEAR[1]};
-    WinClass srchR(24, 13, 34, 3, 112, 6, "");
+    WinClass srchR(24, 13, 34, 3, colour::entry_window, colour::frame, "");
     srchR.open();
     write_at(2, 1, "Enter Quorvalent ID no :");
-    con::textattr(14);
+    con::textattr(colour::field);
     int result = kCancelled;
     if (keyin(26, 1, 6, refno1) != 1) {
         result = find_identifier(refno1);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "screen/colour.hpp"
+
 WinClass::WinClass(int x1, int y1, int w, int h, int c, int bc, const char* title1)
     : x(x1), y(y1), width(w), height(h), color(c), bcolor(bc) {
     std::strncpy(title, title1, sizeof title - 1);
@@ -55,9 +57,9 @@ void line(signed char x, signed char y, signed char width, signed char color) {
 void print(signed char x, signed char y, const char* item, signed char space) {
     con::gotoxy(x, y);
     con::cputs(item);
-    con::textattr(14);
+    con::textattr(colour::field);
     for (int i = 0; i < space; ++i) con::putch(' ');
-    con::textattr(112);
+    con::textattr(colour::entry_window);
 }
 
 namespace {
@@ -70,7 +72,7 @@ void set_error_sink(ErrorSink sink) {
 
 void error(const char* meg) {
     if (g_error_sink) return g_error_sink(meg);
-    WinClass errwin(21, 11, 40, 3, 78, 14, "!ERROR!");
+    WinClass errwin(21, 11, 40, 3, colour::error_window, colour::error_frame, "!ERROR!");
     errwin.open();
     con::cputs(meg);
     con::putch(7);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "screen/colour.hpp"
 #include "screen/console/conio.hpp"
 #include "screen/winclass.hpp"
 
@@ -19,16 +20,16 @@ void set_exit_hook(ExitHook hook) {
 
 void end() {
     con::window(1, 1, 80, 25);
-    con::textattr(7);
+    con::textattr(colour::closing_screen);
     con::_setcursortype(con::NORMALCURSOR);
     con::clrscr();
-    con::textcolor(10);
+    con::textcolor(colour::closing_text);
     con::gotoxy(16, 8);
     con::cputs("Q U O R V A L E N T   L I B R A R Y   S Y S T E M");
     con::gotoxy(34, 12);
     con::cputs("Version 3.01");
-    line(1, 14, 80, 10);
-    line(1, 17, 80, 10);
+    line(1, 14, 80, colour::closing_text);
+    line(1, 17, 80, colour::closing_text);
     con::gotoxy(4, 15);
     con::cputs("Thank you for reading the Quorvalent directory of personal profiles.");
     con::gotoxy(8, 16);

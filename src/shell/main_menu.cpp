@@ -2,6 +2,7 @@
 
 #include "features/card.hpp"
 #include "features/listing.hpp"
+#include "screen/colour.hpp"
 #include "screen/console/conio.hpp"
 #include "screen/menu.hpp"
 #include "screen/winclass.hpp"
@@ -9,7 +10,7 @@
 #include "shell/submenu1.hpp"
 
 WinClass open_main_menu() {
-    WinClass menuwin(25, 6, 32, 6, 10, 6, "<< Easy Marvessa  >>");
+    WinClass menuwin(25, 6, 32, 6, colour::menu_window, colour::frame, "<< Easy Marvessa  >>");
     menuwin.open();
     con::cputs("1. Search person record\r\n");
     con::cputs("2. Search directory record\r\n");
@@ -42,7 +43,7 @@ void main_menu() {
 }
 
 void quit_ask() {
-    WinClass quitwin(36, 12, 10, 4, 13, 6, "QUIT");
+    WinClass quitwin(36, 12, 10, 4, colour::dialog_window, colour::frame, "QUIT");
     quitwin.open();
     con::cputs("Yes\r\nNo");
     menu yesno(2, "YN");

@@ -4,6 +4,7 @@
 
 #include "common.hpp"
 #include "data/records.hpp"
+#include "screen/colour.hpp"
 #include "screen/winclass.hpp"
 #include "shell/closing.hpp"
 #include "shell/main_menu.hpp"
@@ -36,29 +37,29 @@ void title_screen() {
     at(26, 18, "12 Lantern Row, Suite 4");
     at(26, 19, "Port Elwen 30417");
     at(26, 20, "Quorvalent Isles");
-    line(18, 21, 45, 10);
+    line(18, 21, 45, colour::title_text);
     at(22, 22, "M A R V E S S A   S O F T W A R E");
-    line(18, 23, 45, 10);
+    line(18, 23, 45, colour::title_text);
 }
 
 void main_screen() {
-    WinClass mainwin(1, 1, 80, 24, 30, 14, "");
+    WinClass mainwin(1, 1, 80, 24, colour::main_window, colour::main_frame, "");
     mainwin.open();
-    con::textcolor(11);
+    con::textcolor(colour::main_heading);
     at(8, 2, "  E A S Y   Q U O R V A L E N T   L I B R A R Y   S Y S T E M ");
-    con::textcolor(15);
+    con::textcolor(colour::main_text);
     at(2, 22, "Easy Quorvalent Library System");
     at(66, 22, "Version 3.01");
-    line(1, 21, 78, 14);
-    line(1, 19, 78, 14);
-    line(1, 16, 78, 14);
-    con::textcolor(14);
+    line(1, 21, 78, colour::main_rule);
+    line(1, 19, 78, colour::main_rule);
+    line(1, 16, 78, colour::main_rule);
+    con::textcolor(colour::main_key);
     at(24, 11, "ENTER");
     at(45, 11, "ESC");
-    con::textcolor(15);
+    con::textcolor(colour::main_text);
     at(31, 11, "Continue");
     at(50, 11, "Return");
-    con::textcolor(11);
+    con::textcolor(colour::main_heading);
     at(25, 17, "This Software Is Designed By :");
     at(26, 18, "      M A R V E S S A");
     at(9, 20, "Profiles of people who want to be found, published every year.");
@@ -77,10 +78,10 @@ void start(int a, char** infile) {
     con::clrscr();
     con::_setcursortype(con::NOCURSOR);
     con::textmode(con::C80);
-    con::textcolor(10);
+    con::textcolor(colour::title_text);
     title_screen();
     con::getch();
-    con::textbackground(0);
+    con::textbackground(colour::screen_background);
     con::clrscr();
     if (a != 2 || std::strlen(infile[1]) != 2) {
         submenu1();
