@@ -16,6 +16,12 @@ struct CardValue {
 // Every value of the card, in the order drawn.
 std::span<const CardValue> card_values();
 
+// Main-menu entry 1: opens both files; then, until the lookup menu is left
+// with Escape, asks it for a person and shows that person's card until a key.
+// purpose is always 'V' and changes nothing.
 void payment(char purpose);
+// Draws the card's fixed part, its heading, labels, blanks and rules, in the
+// current window.
 void payform();
+// Writes the values of the person record in stud onto the card; returns 0.
 char printpay(char purpose);

@@ -23,6 +23,8 @@ inline constexpr ShownField kShown[] = {{rec::NAME, 25, 6},         {rec::IDNO, 
                                         {rec::FEMALE_MARK, 18, 55}, {rec::CITY, 20, 59}};
 constexpr int kFiller = -1;  // a numbered row without a person
 
+// Main-menu entry 2: the directory entry (Page Down opens the directory
+// browser), then the 80 x 50 report of every person filed under it.
 void clsrep();
 // Row ver of entry c without its column bars: the running number c + 1 and,
 // unless curstud is kFiller, the shown fields of person record curstud. The
@@ -39,9 +41,13 @@ std::vector<int> listing_entries(const char* cls);
 int srchWord(long offset, const char* word1, char wlen, int* refno);
 // Clears the screen and draws the page header for directory cls.
 void newpgAtt(const char* cls);
+// Row y blanked across the screen.
 void lineprint(int y);
+// A column bar '|' at (x, y).
 void columnadd(int x, int y);
+// The report's column bars on row y.
 void col(int y);
+// Row y blanked, then its column bars: a separator row.
 void linecol(int y);
 void printout(const char* string, int x, int y);
 // The text of the len + 1 bytes at offset in person record curstud, at (x, y).

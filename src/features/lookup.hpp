@@ -3,6 +3,7 @@
 
 // The lookup menu; a record number (stud then holds the record) or -1 for Escape.
 int getstud();
+// The name entry: a record number, -2 when cancelled (Escape or an empty name).
 int srchName();
 // The first record named name, ignoring case; -1 if none. The person file is open.
 int findname(const char* name);
@@ -10,4 +11,6 @@ int findname(const char* name);
 int find_identifier(const char* refno);
 // Reads person record r into stud.
 void read_stud(int r);
+// The identifier entry, pre-filled with the year code: a record number, -2 when
+// cancelled, or totalstud after the error box when no person has it.
 int srchRef();

@@ -4,10 +4,18 @@
 
 #include "screen/console/conio.hpp"
 
+// A window is set up once and may be opened and closed again and again.
 class WinClass {
 public:
+    // x1, y1: the frame's top-left corner on the screen; w, h: the frame's
+    // width and height, frame included; c: the attribute of the inside and of
+    // the title (a colour:: window); bc: the frame's DOS colour 0-15, on the
+    // inside's background; title1: centred in the top edge, "" for none.
     WinClass(int x1, int y1, int w, int h, int c, int bc, const char* title1);
+    // Saves the screen and the text-window state, draws the cleared window
+    // with its frame and title, and makes the inside the current window.
     void open();
+    // Puts back the screen, window, attribute and cursor that open saved.
     void close();
 
 private:

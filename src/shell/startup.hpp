@@ -6,5 +6,7 @@
 [[noreturn]] void start(int a, char** infile);
 // The two file names for the two-character year code: masYY.rec, subYY.rec.
 void name_files(const char* year);
+// The title screen, in the current colour on the whole screen.
 void title_screen();
+// The main screen's window, left open under the main menu for the whole run.
 void main_screen();
