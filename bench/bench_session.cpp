@@ -31,7 +31,8 @@
 #include "screen/console/conio.hpp"
 #include "screen/console/keys.hpp"
 #include "screen/console/screen.hpp"
-#include "support/scripted.hpp"
+#include "screen/console/scripted.hpp"
+#include "shell/run.hpp"
 
 namespace {
 
@@ -209,7 +210,7 @@ std::vector<double> terminal_writes(const std::string& trace) {
 
 // The scripted keyboard that also counts the shows that changed anything:
 // cells, the cursor or its shape. Each read notes the time and the counts.
-class CountingKeyboard : public test::ScriptedBackend {
+class CountingKeyboard : public con::ScriptedBackend {
 public:
     struct Read {
         Clock::time_point at;
@@ -247,12 +248,12 @@ struct InProcess {
 
 // The same keys on the cell model: what each key cost, in key order.
 std::vector<InProcess> run_in_process(const std::vector<int>& keys) {
-    test::reset_globals();
+    reset_globals();
     con::Screen screen;
     CountingKeyboard keyboard;
     for (int k : keys) keyboard.keys({k});
-    test::run_program(screen, keyboard);
-    test::reset_globals();
+    ::run_program(screen, keyboard);
+    reset_globals();
     const auto& r = keyboard.reads();
     std::vector<InProcess> costs;
     for (std::size_t i = 0; i + 1 < r.size() && i < keys.size(); ++i)

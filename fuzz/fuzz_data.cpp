@@ -16,7 +16,8 @@
 #include "features/lookup.hpp"
 #include "fuzz_driver.hpp"
 #include "screen/console/conio.hpp"
-#include "support/scripted.hpp"
+#include "screen/console/scripted.hpp"
+#include "shell/run.hpp"
 
 namespace {
 
@@ -109,19 +110,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::write_files(input);
     std::string word(input.part.begin(), input.part.end());
     word.resize(word.size() < kSliceLen ? word.size() : kSliceLen);
-    test::reset_globals();
+    reset_globals();
     std::strcpy(studfile, "mas98.rec");
     std::strcpy(clsfile, "sub98.rec");
     con::Screen screen;
-    test::ScriptedBackend keys;
+    con::ScriptedBackend keys;
     // The error box waits for one key each time it is shown.
     for (int i = 0; i < 8; ++i) keys.keys({' '});
     con::attach(screen, keys);
     try {
         if (filetest()) persons(word.c_str());
         directories(word.c_str());
-    } catch (const test::ScriptExhausted&) {
+    } catch (const con::ScriptExhausted&) {
     }
-    test::reset_globals();
+    reset_globals();
     return 0;
 }

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "screen/console/conio.hpp"
-#include "support/scripted.hpp"
+#include "screen/console/scripted.hpp"
+#include "shell/run.hpp"
 
 namespace fuzz {
 namespace {
@@ -95,12 +96,12 @@ void write_files(const FileInput& input) {
 }
 
 void run_program(const std::vector<int>& keys) {
-    test::reset_globals();
+    reset_globals();
     con::Screen screen;
-    test::ScriptedBackend backend;
+    con::ScriptedBackend backend;
     for (int k : keys) backend.keys({k});
-    test::run_program(screen, backend);
-    test::reset_globals();
+    ::run_program(screen, backend);
+    reset_globals();
 }
 
 }  // namespace fuzz

@@ -36,16 +36,7 @@
 // The shared header: the system's globals, key codes and record offsets.
 #pragma once
 
+#include "data/files.hpp"
 #include "data/layout.hpp"
-#include "data/record_file.hpp"
 #include "screen/console/keys.hpp"
-
-extern char studfile[21];   // "mas" + year code + ".rec"
-extern char clsfile[12];    // "sub" + year code + ".rec"
-extern RecordFile studptr;  // the open person file
-extern RecordFile clsptr;   // the open directory file
-extern char YEAR[3];        // the year code, from the person file's header
-extern char stud[612];      // the current person record
-extern int totalstud;       // persons in the person file
-extern int refcount;        // the header's second counter
-extern char Insert;         // line editor mode and cursor shape: 2 insert, 1 overwrite
+#include "screen/keyin.hpp"

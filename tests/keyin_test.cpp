@@ -258,18 +258,18 @@ TEST_F(Keyin, CodePage437LettersWhereTheKeyboardTypesThem) {
 TEST_F(Keyin, InsertKeyChangesTheCursorAtOnceAndTheModeCarriesOver) {
     char b[8] = "abc";
     Insert = 2;
-    EXPECT_THROW(keyin(5, 3, -6, b), test::ScriptExhausted);
+    EXPECT_THROW(keyin(5, 3, -6, b), con::ScriptExhausted);
     EXPECT_EQ(screen.cursor_shape(), con::NORMALCURSOR);  // shown on entry in the mode's shape
 
     keys.keys({Ins});
-    EXPECT_THROW(keyin(5, 3, -6, b), test::ScriptExhausted);
+    EXPECT_THROW(keyin(5, 3, -6, b), con::ScriptExhausted);
     EXPECT_EQ(Insert, 1);
     EXPECT_EQ(screen.cursor_shape(), con::SOLIDCURSOR);
 
     keys.keys({key::Enter});
     keyin(5, 3, -6, b);
     EXPECT_EQ(screen.cursor_shape(), con::NOCURSOR);
-    EXPECT_THROW(keyin(5, 3, -6, b), test::ScriptExhausted);
+    EXPECT_THROW(keyin(5, 3, -6, b), con::ScriptExhausted);
     EXPECT_EQ(screen.cursor_shape(), con::SOLIDCURSOR);  // the next field starts in overwrite
 
     keys.keys({'X', key::Enter});
@@ -277,7 +277,7 @@ TEST_F(Keyin, InsertKeyChangesTheCursorAtOnceAndTheModeCarriesOver) {
     EXPECT_STREQ(b, "Xbc");
 
     keys.keys({Ins});
-    EXPECT_THROW(keyin(5, 3, -6, b), test::ScriptExhausted);
+    EXPECT_THROW(keyin(5, 3, -6, b), con::ScriptExhausted);
     EXPECT_EQ(Insert, 2);
     EXPECT_EQ(screen.cursor_shape(), con::NORMALCURSOR);
 }

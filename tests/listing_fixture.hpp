@@ -14,7 +14,7 @@ namespace listing_test {
 
 // The scripted keyboard, keeping the screen as it stood at every key read
 // and at every time it was shown.
-class Recorder : public test::ScriptedBackend {
+class Recorder : public con::ScriptedBackend {
 public:
     struct Shown {
         con::Screen screen;

@@ -42,7 +42,7 @@ protected:
     std::vector<con::Cell> waiting(const Script& codes) {
         fresh();
         script(codes);
-        EXPECT_THROW(main_menu(), test::ScriptExhausted);
+        EXPECT_THROW(main_menu(), con::ScriptExhausted);
         return snapshot();
     }
     // The exit status when the script ends the program, -1 if it does not.
@@ -51,9 +51,9 @@ protected:
         script(codes);
         try {
             main_menu();
-        } catch (const test::ExitCalled& e) {
+        } catch (const ExitCalled& e) {
             return e.status;
-        } catch (const test::ScriptExhausted&) {
+        } catch (const con::ScriptExhausted&) {
         }
         return -1;
     }
@@ -72,7 +72,7 @@ protected:
 TEST_F(MainMenu, DrawsItsWindowOverTheMainScreen) {
     const auto before = fresh();
     script({});
-    EXPECT_THROW(main_menu(), test::ScriptExhausted);
+    EXPECT_THROW(main_menu(), con::ScriptExhausted);
     const std::string d = "\xCD\xCD\xCD\xCD\xCD";
     EXPECT_EQ(row(6, 25, 56), "\xC9" + d + "<< Easy Marvessa  >>" + d + "\xBB");
     EXPECT_EQ(row(11, 25, 56), "\xC8" + std::string(30, '\xCD') + "\xBC");

@@ -96,7 +96,7 @@ private:
 TEST_F(Select, FirstCallDrawsTheBarBeforeReadingAKey) {
     items(4);
     menu m(4, "1234");
-    EXPECT_THROW(m.select(), test::ScriptExhausted);
+    EXPECT_THROW(m.select(), con::ScriptExhausted);
     EXPECT_EQ(bars(), "1000");
     EXPECT_EQ(keys.reads, 0);
 }

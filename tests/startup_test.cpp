@@ -25,7 +25,7 @@ protected:
         keys.on_read = [this] { seen.push_back(snapshot()); };
         try {
             start(static_cast<int>(args.size()), argv.data());
-        } catch (const test::ExitCalled& e) {
+        } catch (const ExitCalled& e) {
             return e.status;
         }
         ADD_FAILURE() << "start returned";

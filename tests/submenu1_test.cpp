@@ -22,7 +22,7 @@ protected:
     // Shows the page that the script leads to and stops at the next key.
     void page(const std::vector<int>& codes) {
         for (int k : codes) keys.keys({k});
-        EXPECT_THROW(submenu1(), test::ScriptExhausted);
+        EXPECT_THROW(submenu1(), con::ScriptExhausted);
     }
     // Row r of the inner window (screen columns 3-78, row r + 2).
     std::string inner(int r) const { return row(r + 2, 3, 78); }

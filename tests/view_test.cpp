@@ -237,7 +237,7 @@ TEST_F(ViewTest, ShowsTheOrderGiven) {
 
 // The screen is on the terminal before the index is built under it.
 TEST_F(ViewTest, ShowsTheScreenBeforeBuildingTheIndex) {
-    struct Frames : test::ScriptedBackend {
+    struct Frames : con::ScriptedBackend {
         void show(const con::Screen& s) override { window.push_back(s.cell(2, 2).ch == 201); }
         std::vector<bool> window;
     } frames;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common.hpp"
 #include "screen/console/conio.hpp"
+#include "screen/console/keys.hpp"
+
+char Insert = 2;
 
 namespace {
 

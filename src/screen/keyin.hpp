@@ -1,6 +1,11 @@
 // The line editor: edits one line of text in place.
 #pragma once
 
+// The line editor's mode, which is also the cursor's shape: 2 insert
+// (underline), 1 overwrite (block). Insert toggles it; it lasts from one
+// field to the next.
+extern char Insert;
+
 // Edits buffer in place in a field and returns the exit code: 0 Enter/Tab,
 // 1 Escape, 2 Up, 3 Down, 4 Page Up, 5 Page Down (the callers open the list
 // browser on 5). The text ends with its trailing blanks removed.

@@ -3,9 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "screen/console/conio.hpp"
 #include "screen/console/terminal.hpp"
-#include "shell/startup.hpp"
+#include "shell/run.hpp"
 
 namespace {
 
@@ -38,6 +37,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     con::Screen screen;
-    con::attach(screen, *terminal);
-    start(argc, argv);
+    run_on(screen, *terminal, argc, argv);
 }

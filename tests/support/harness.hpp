@@ -10,7 +10,8 @@
 
 #include "record_writer.hpp"
 #include "screen/console/conio.hpp"
-#include "support/scripted.hpp"
+#include "screen/console/scripted.hpp"
+#include "shell/run.hpp"
 
 namespace test {
 
@@ -67,7 +68,7 @@ protected:
                     const std::vector<std::string>& directories, const std::string& year = "98");
 
     con::Screen screen;
-    ScriptedBackend keys;
+    con::ScriptedBackend keys;
     TempDir dir;
 };
 

@@ -12,23 +12,16 @@
 #include "features/listing.hpp"
 #include "reader_session.hpp"
 #include "screen/console/conio.hpp"
+#include "screen/console/scripted.hpp"
 #include "screen/winclass.hpp"
 
 namespace rectool {
 namespace {
 
-// A console that shows nothing: the report's own code draws each entry row
-// on its cells, which are then read back as text.
-class Unseen : public con::Backend {
-public:
-    void show(const con::Screen&) override {}
-    int read_key() override { return 27; }
-    void bell() override {}
-    void finish(const con::Screen&) override {}
-};
-
-// The console stays attached to it after the command: it lives as long as
-// the program.
+// The report's own code draws each entry row on the cells of a console that
+// shows nothing and has no key to type (the scripted backend with an empty
+// script); the row is then read back as text. The console stays attached to
+// it after the command: it lives as long as the program.
 class RowCanvas {
 public:
     RowCanvas() {
@@ -51,7 +44,7 @@ public:
 private:
     static constexpr int kRow = 5;
     static inline con::Screen screen_{7};
-    static inline Unseen backend_;
+    static inline con::ScriptedBackend backend_;
 };
 
 // Both files open for the search, each through the reader's opener.

@@ -12,7 +12,8 @@
 #include <string>
 
 #include "screen/console/keys.hpp"
-#include "support/scripted.hpp"
+#include "screen/console/scripted.hpp"
+#include "shell/run.hpp"
 #include "svg.hpp"
 
 namespace {
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: eqls-snapshot OUT.svg KEY...\n", stderr);
         return 2;
     }
-    test::ScriptedBackend keys;
+    con::ScriptedBackend keys;
     for (int i = 2; i < argc; ++i) {
         const int code = key_named(argv[i]);
         if (code < 0) {
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         keys.keys({code});
     }
     con::Screen screen;
-    test::run_program(screen, keys);
+    ::run_program(screen, keys);
     std::ofstream(argv[1]) << screen_svg(screen);
     return 0;
 }

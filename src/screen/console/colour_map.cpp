@@ -1,4 +1,4 @@
-#include "colour_map.hpp"
+#include "screen/console/colour_map.hpp"
 
 #include <array>
 

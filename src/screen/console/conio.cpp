@@ -1,4 +1,4 @@
-#include "conio.hpp"
+#include "screen/console/conio.hpp"
 
 #include <cstdlib>
 

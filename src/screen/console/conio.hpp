@@ -4,9 +4,9 @@
 
 #include <cstddef>
 
-#include "backend.hpp"
-#include "keys.hpp"
-#include "screen.hpp"
+#include "screen/console/backend.hpp"
+#include "screen/console/keys.hpp"
+#include "screen/console/screen.hpp"
 
 namespace con {
 

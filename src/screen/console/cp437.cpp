@@ -1,4 +1,4 @@
-#include "cp437.hpp"
+#include "screen/console/cp437.hpp"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "key_map.hpp"
+#include "screen/console/key_map.hpp"
 
 #include <array>
 #include <utility>
 
-#include "cp437.hpp"
-#include "keys.hpp"
+#include "screen/console/cp437.hpp"
+#include "screen/console/keys.hpp"
 
 namespace con {
 namespace {

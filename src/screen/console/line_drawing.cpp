@@ -1,4 +1,4 @@
-#include "line_drawing.hpp"
+#include "screen/console/line_drawing.hpp"
 
 #include <array>
 #include <string_view>

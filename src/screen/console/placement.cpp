@@ -1,4 +1,4 @@
-#include "placement.hpp"
+#include "screen/console/placement.hpp"
 
 #include <algorithm>
 

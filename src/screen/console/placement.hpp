@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screen.hpp"
+#include "screen/console/screen.hpp"
 
 namespace con {
 

@@ -1,4 +1,4 @@
-#include "screen.hpp"
+#include "screen/console/screen.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "terminal.hpp"
+#include "screen/console/terminal.hpp"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -17,15 +17,15 @@
 #include <cstring>
 #include <cwchar>
 
-#include "colour_map.hpp"
-#include "cp437.hpp"
-#include "key_map.hpp"
-#include "line_drawing.hpp"
-#include "placement.hpp"
-#include "screen.hpp"
-#include "terminal_caps.hpp"
-#include "terminal_output.hpp"
-#include "terminal_signals.hpp"
+#include "screen/console/colour_map.hpp"
+#include "screen/console/cp437.hpp"
+#include "screen/console/key_map.hpp"
+#include "screen/console/line_drawing.hpp"
+#include "screen/console/placement.hpp"
+#include "screen/console/screen.hpp"
+#include "screen/console/terminal_caps.hpp"
+#include "screen/console/terminal_output.hpp"
+#include "screen/console/terminal_signals.hpp"
 
 static_assert(con::curses_key::Down == KEY_DOWN && con::curses_key::Up == KEY_UP &&
               con::curses_key::Left == KEY_LEFT && con::curses_key::Right == KEY_RIGHT &&

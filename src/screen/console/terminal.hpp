@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "backend.hpp"
+#include "screen/console/backend.hpp"
 
 namespace con {
 

@@ -1,4 +1,4 @@
-#include "terminal_caps.hpp"
+#include "screen/console/terminal_caps.hpp"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>

@@ -1,4 +1,4 @@
-#include "terminal_output.hpp"
+#include "screen/console/terminal_output.hpp"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "terminal_signals.hpp"
+#include "screen/console/terminal_signals.hpp"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "common.hpp"
+#include "data/files.hpp"
 
 char studfile[21] = "mas";
 char clsfile[12] = "sub";
@@ -8,4 +8,3 @@ char YEAR[3] = "";
 char stud[612];
 int totalstud = 0;
 int refcount = 0;
-char Insert = 2;

@@ -1,4 +1,6 @@
-// A keyboard that plays a script of key codes, for tests and fuzz targets.
+// The scripted backend: a keyboard that plays a script of key codes and a
+// display that only counts what it is asked to show. It runs the program on
+// the cell model for eqls-snapshot, the fuzz targets and the tests.
 #pragma once
 
 #include <deque>
@@ -9,18 +11,14 @@
 
 #include "screen/console/backend.hpp"
 
-namespace test {
+namespace con {
 
+// The program read a key after its script ran out.
 struct ScriptExhausted : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// end() was reached; status is what the process would have exited with.
-struct ExitCalled {
-    int status;
-};
-
-class ScriptedBackend : public con::Backend {
+class ScriptedBackend : public Backend {
 public:
     // Appends key codes; an extended key is written key::extended(scan).
     void keys(std::initializer_list<int> codes);
@@ -28,10 +26,11 @@ public:
     void type(const std::string& text);
     std::size_t remaining() const { return script_.size(); }
 
-    void show(const con::Screen&) override { ++shows; }
+    void show(const Screen&) override { ++shows; }
+    // The next key of the script; throws ScriptExhausted when there is none.
     int read_key() override;
     void bell() override { ++bells; }
-    void finish(const con::Screen&) override { finished = true; }
+    void finish(const Screen&) override { finished = true; }
     bool types_cp437_letters() const override { return cp437_letters; }
 
     // A keyboard that types code page 437's letters, as in a UTF-8 locale.
@@ -49,12 +48,4 @@ private:
     std::deque<int> script_;
 };
 
-// Starts the program as `eqls 98` in the current directory on screen with
-// keys as its keyboard, until the script runs out or the program ends.
-void run_program(con::Screen& screen, ScriptedBackend& keys);
-
-// Puts the system's globals back as they are before start-up and closes
-// both data files.
-void reset_globals();
-
-}  // namespace test
+}  // namespace con

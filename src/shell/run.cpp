@@ -1,0 +1,43 @@
+#include "shell/run.hpp"
+
+#include <cstring>
+
+#include "common.hpp"
+#include "screen/console/conio.hpp"
+#include "shell/closing.hpp"
+#include "shell/startup.hpp"
+
+void run_on(con::Screen& screen, con::Backend& backend, int argc, char** argv) {
+    con::attach(screen, backend);
+    start(argc, argv);
+}
+
+namespace {
+[[noreturn]] void throw_exit(int status) {
+    throw ExitCalled{status};
+}
+}  // namespace
+
+void run_program(con::Screen& screen, con::ScriptedBackend& keys) {
+    set_exit_hook(throw_exit);
+    char program[] = "eqls";
+    char year[] = "98";
+    char* argv[] = {program, year, nullptr};
+    try {
+        run_on(screen, keys, 2, argv);
+    } catch (const con::ScriptExhausted&) {
+    } catch (const ExitCalled&) {
+    }
+}
+
+void reset_globals() {
+    studptr.close();
+    clsptr.close();
+    std::strcpy(studfile, "mas");
+    std::strcpy(clsfile, "sub");
+    std::memset(YEAR, 0, sizeof YEAR);
+    std::memset(stud, 0, sizeof stud);
+    totalstud = 0;
+    refcount = 0;
+    Insert = 2;
+}
