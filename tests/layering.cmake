@@ -1,0 +1,95 @@
+# Reads every #include "..." of ROOT/src and ROOT/tools and checks it against
+# the layers: calls go one way, shell -> features -> data and screen ->
+# console, and only the program's entry point sees the terminal backend.
+#
+#   cmake -DROOT=<tree> -P layering.cmake
+#
+# Fails naming each offending file and include. With -DEXPECT=<file> it
+# passes only when the offences are exactly the lines of that file (its own
+# test, on the small tree in tests/layering/).
+
+cmake_minimum_required(VERSION 3.20)
+
+# Which layer may include which (a layer may always include itself).
+set(may_console)
+set(may_terminal console)
+set(may_screen console)
+set(may_common data screen console)
+set(may_data common screen console)
+set(may_features common data screen console)
+set(may_shell common features data screen console)
+set(may_program shell terminal console)
+set(may_eqls-rec common shell features data screen console)
+set(may_snapshot shell screen console)
+
+# The layer of a file, by its path from ROOT; empty when it belongs to none.
+function(layer_of path out)
+    if(path STREQUAL "src/common.hpp")
+        set(layer common)
+    elseif(path STREQUAL "src/shell/main8.cpp")
+        set(layer program)
+    elseif(path MATCHES "^src/screen/console/terminal[^/]*$")
+        set(layer terminal)
+    elseif(path MATCHES "^src/screen/console/[^/]+$")
+        set(layer console)
+    elseif(path MATCHES "^src/(screen|data|features|shell)/[^/]+$")
+        set(layer ${CMAKE_MATCH_1})
+    elseif(path MATCHES "^tools/(eqls-rec|snapshot)/[^/]+$")
+        set(layer ${CMAKE_MATCH_1})
+    else()
+        set(layer "")
+    endif()
+    set(${out} "${layer}" PARENT_SCOPE)
+endfunction()
+
+if(NOT DEFINED ROOT)
+    message(FATAL_ERROR "layering.cmake: pass -DROOT=<the source tree>")
+endif()
+file(GLOB_RECURSE files RELATIVE ${ROOT}
+     ${ROOT}/src/*.cpp ${ROOT}/src/*.hpp ${ROOT}/tools/*.cpp ${ROOT}/tools/*.hpp)
+list(LENGTH files file_count)
+if(file_count EQUAL 0)
+    message(FATAL_ERROR "layering.cmake: no source files under ${ROOT}/src or ${ROOT}/tools")
+endif()
+
+set(offences)
+foreach(file ${files})
+    layer_of(${file} from)
+    if(from STREQUAL "")
+        list(APPEND offences "${file}: in no layer")
+        continue()
+    endif()
+    get_filename_component(dir ${file} DIRECTORY)
+    file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${lines})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" include "${line}")
+        # Where the compiler finds it: a tool's own folder, then src/. In
+        # src/ every include is written from src/.
+        if(file MATCHES "^tools/" AND EXISTS ${ROOT}/${dir}/${include})
+            set(found ${dir}/${include})
+        elseif(EXISTS ${ROOT}/src/${include})
+            set(found src/${include})
+        else()
+            list(APPEND offences "${file}: #include \"${include}\": not a path from src/ or the tool's folder")
+            continue()
+        endif()
+        get_filename_component(found ${ROOT}/${found} ABSOLUTE)
+        file(RELATIVE_PATH found ${ROOT} ${found})
+        layer_of(${found} to)
+        if(NOT to STREQUAL from AND NOT to IN_LIST may_${from})
+            list(APPEND offences "${file}: #include \"${include}\": ${from} may not include ${to}")
+        endif()
+    endforeach()
+endforeach()
+
+if(DEFINED EXPECT)
+    file(STRINGS ${EXPECT} expected)
+    if(NOT offences STREQUAL expected)
+        string(REPLACE ";" "\n  " got "${offences}")
+        string(REPLACE ";" "\n  " want "${expected}")
+        message(FATAL_ERROR "offences found:\n  ${got}\nexpected:\n  ${want}")
+    endif()
+elseif(offences)
+    string(REPLACE ";" "\n  " list "${offences}")
+    message(FATAL_ERROR "includes that cross the layers:\n  ${list}")
+endif()

@@ -1,0 +1,3 @@
+#include "data/layout.hpp"
+#include "shell/startup.hpp"
+#include "layout.hpp"

@@ -1,0 +1,2 @@
+#include "screen/winclass.hpp"
+#  include "screen/console/terminal.hpp"

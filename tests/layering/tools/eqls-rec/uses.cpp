@@ -1,0 +1,2 @@
+#include "own.hpp"
+#include "screen/console/terminal.hpp"
