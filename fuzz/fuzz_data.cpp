@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common.hpp"
+#include "data/layout.hpp"
 #include "data/records.hpp"
 #include "data/sortname.hpp"
 #include "data/stricmp.hpp"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int kSlices = 7;
-constexpr std::size_t kSliceLen = 22;
 constexpr std::size_t kSortedName = 31;  // the bytes the name order compares
 
 void require(bool holds) {
@@ -64,10 +63,10 @@ void persons(const char* word) {
     const std::vector<int> entries = listing_entries(word);
     std::size_t matches = 0;
     for (int r = 0; r < totalstud; ++r)
-        for (int k = 0; k < kSlices; ++k) {
-            const std::vector<char> slice = bytes_at(
-                studptr, rec::person_offset(r) + static_cast<long>(k * kSliceLen), kSliceLen);
-            matches += stricmp(word, SIZE_MAX, slice.data(), kSliceLen) == 0;
+        for (int k = 0; k < rec::kSlices; ++k) {
+            const std::vector<char> slice =
+                bytes_at(studptr, rec::person_offset(r) + rec::slice_offset(k), rec::kSliceLen);
+            matches += stricmp(word, SIZE_MAX, slice.data(), rec::kSliceLen) == 0;
         }
     require(entries.size() == matches);
     for (std::size_t p = 1; p < entries.size(); ++p)
@@ -109,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fuzz::split_input(data, size, input)) return 0;
     fuzz::write_files(input);
     std::string word(input.part.begin(), input.part.end());
+    constexpr auto kSliceLen = static_cast<std::size_t>(rec::kSliceLen);
     word.resize(word.size() < kSliceLen ? word.size() : kSliceLen);
     reset_globals();
     std::strcpy(studfile, "mas98.rec");

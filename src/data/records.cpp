@@ -2,18 +2,15 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "common.hpp"
+#include "data/layout.hpp"
 #include "data/stricmp.hpp"
 #include "screen/winclass.hpp"
 
 int char2num(const char* charno) {
-    int value = 0;
-    for (int i = 0; i < 5 && charno[i]; ++i) {
-        if (charno[i] < '0' || charno[i] > '9') return -1;
-        value = value * 10 + (charno[i] - '0');
-    }
-    return value;
+    return rec::parse_count(std::string_view(charno, strnlen(charno, rec::kCountDigits)));
 }
 
 char studopen(const char*) {
@@ -28,26 +25,17 @@ char clsopen(const char*) {
     return 1;
 }
 
-namespace {
-// A count from the file cannot promise more records than the file holds.
-int clamp_to_present(int count, std::size_t size, long header, long record) {
-    const long present =
-        size > static_cast<std::size_t>(header) ? static_cast<long>((size - header) / record) : 0;
-    return count > present ? static_cast<int>(present) : count;
-}
-}  // namespace
-
 bool filetest() {
     if (studopen("r")) return false;
     unsigned char mark[2];
-    char TOTALSTUD[6] = {};
-    char REFCOUNT[6] = {};
+    char TOTALSTUD[rec::kCountDigits + 1] = {};
+    char REFCOUNT[rec::kRefCountDigits + 1] = {};
     studptr.seek(0);
     studptr.read(mark, 2);
-    studptr.read(YEAR, 2);
-    YEAR[2] = '\0';
-    studptr.read(TOTALSTUD, 5);
-    studptr.read(REFCOUNT, 5);
+    studptr.read(YEAR, rec::kYearDigits);
+    YEAR[rec::kYearDigits] = '\0';
+    studptr.read(TOTALSTUD, rec::kCountDigits);
+    studptr.read(REFCOUNT, rec::kRefCountDigits);
     totalstud = char2num(TOTALSTUD);
     refcount = char2num(REFCOUNT);
     const std::size_t size = studptr.size();
@@ -58,22 +46,24 @@ bool filetest() {
         error("Invalid Q.I.D record file.");
         return false;
     }
-    totalstud = clamp_to_present(totalstud, size, rec::kHeaderSize, rec::kRecordSize);
+    totalstud = static_cast<int>(rec::clamp_to_present(
+        totalstud, rec::records_present(size, rec::kHeaderSize, rec::kRecordSize)));
     return true;
 }
 
 int totalCls() {
-    char clschar[4];
+    char clschar[rec::kDirCountDigits + 1];
     clsptr.seek(0);
-    clsptr.read(clschar, 3);
-    clschar[3] = '\0';
+    clsptr.read(clschar, rec::kDirCountDigits);
+    clschar[rec::kDirCountDigits] = '\0';
     int clsno = char2num(clschar);
     if (clsptr.size() < static_cast<std::size_t>(rec::kDirHeaderSize)) clsno = -1;
     if (clsno < 0) {
         error("Group record file error!");
         return clsno;
     }
-    return clamp_to_present(clsno, clsptr.size(), rec::kDirHeaderSize, rec::kDirRecordSize);
+    return static_cast<int>(rec::clamp_to_present(
+        clsno, rec::records_present(clsptr.size(), rec::kDirHeaderSize, rec::kDirRecordSize)));
 }
 
 int classcmp(const char* cls) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common.hpp"
+#include "data/case_fold.hpp"
 #include "data/insertion_order.hpp"
 
 namespace {
@@ -40,7 +41,7 @@ template <std::size_t N>
 void fold_key(const char* text, unsigned char* key) {
     for (std::size_t i = 0; i < N && text[i] != '\0'; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        key[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+        key[i] = static_cast<unsigned char>(fold::upper(c));
     }
 }
 

@@ -2,16 +2,12 @@
 
 #include <cstdint>
 
-namespace {
-int fold(unsigned char c) {
-    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
-}
-}  // namespace
+#include "data/case_fold.hpp"
 
 int stricmp(const char* a, std::size_t na, const char* b, std::size_t nb) {
     for (std::size_t i = 0;; ++i) {
-        const int ca = i < na ? fold(static_cast<unsigned char>(a[i])) : 0;
-        const int cb = i < nb ? fold(static_cast<unsigned char>(b[i])) : 0;
+        const int ca = i < na ? fold::upper(static_cast<unsigned char>(a[i])) : 0;
+        const int cb = i < nb ? fold::upper(static_cast<unsigned char>(b[i])) : 0;
         if (ca != cb) return ca - cb;
         if (ca == 0) return 0;
     }

@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "common.hpp"
+#include "data/case_fold.hpp"
+#include "data/layout.hpp"
 #include "data/sortname.hpp"
 #include "data/stricmp.hpp"
 #include "features/listing.hpp"
-#include "screen/console/conio.hpp"
 
 namespace {
 
-constexpr int kSliceLen = 22;
-constexpr int kSlices = 7;
 constexpr int kAhead = 16;  // records
 
 // Whether a slice of wlen bytes holds word1, ignoring case. A slice equals
@@ -27,8 +26,8 @@ public:
         : word1_(word1),
           n_(std::min<std::size_t>(static_cast<std::size_t>(std::clamp(wlen, 0, 40)),
                                    std::strlen(word1) + 1)),
-          upper_(static_cast<char>(con::upcase(static_cast<unsigned char>(word1[0])))),
-          lower_(upper_ >= 'A' && upper_ <= 'Z' ? static_cast<char>(upper_ - 'A' + 'a') : upper_) {}
+          upper_(static_cast<char>(fold::upper(static_cast<unsigned char>(word1[0])))),
+          lower_(static_cast<char>(fold::lower(static_cast<unsigned char>(upper_)))) {}
 
     // The bytes of a slice that decide.
     std::size_t bytes() const { return n_; }
@@ -66,14 +65,14 @@ int srchWord(long offset, const char* word1, char wlen, int* refno) {
 // not read it again.
 std::vector<int> listing_entries(const char* cls) {
     constexpr std::size_t kName = sortname::kNameBytes;
-    const SliceMatch match(cls, kSliceLen);
+    const SliceMatch match(cls, rec::kSliceLen);
     struct Match {
         int refno;
         std::size_t name;  // where in names
     };
-    std::array<std::vector<Match>, kSlices> matches;
+    std::array<std::vector<Match>, rec::kSlices> matches;
     std::vector<char> names;
-    char slices[kSlices * kSliceLen];
+    char slices[rec::slice_offset(rec::kSlices)];
     for (int c = 0; c < totalstud; ++c) {
         // The slices of a record ahead are fetched while these are compared.
         for (long at : {0L, 64L, 128L, static_cast<long>(sizeof slices) - 1})
@@ -81,14 +80,14 @@ std::vector<int> listing_entries(const char* cls) {
         studptr.seek(rec::person_offset(c));
         studptr.read(slices);
         bool named = false;
-        for (std::size_t k = 0; k < kSlices; ++k) {
-            if (!match(slices + kSliceLen * k)) continue;
+        for (int k = 0; k < rec::kSlices; ++k) {
+            if (!match(slices + rec::slice_offset(k))) continue;
             if (!named) {
                 const char* name = slices + rec::kFields[rec::NAME].offset;
                 names.insert(names.end(), name, name + kName);
                 named = true;
             }
-            matches[k].push_back({c, names.size() - kName});
+            matches[static_cast<std::size_t>(k)].push_back({c, names.size() - kName});
         }
     }
     sortname clsstud;

@@ -15,9 +15,6 @@
 namespace rectool {
 namespace {
 
-constexpr int kSlices = 7;
-constexpr int kSliceWidth = 22;
-
 class Problems {
 public:
     explicit Problems(std::vector<std::string>& lines) : lines_(lines) {}
@@ -76,14 +73,14 @@ bool check_person_header(const Source& file, const Extent& e, Problems& problems
         problems.add(file.path, text);
         return false;
     }
-    check_count(file, e, bytes.substr(4, 5), problems);
+    check_count(file, e, bytes.substr(rec::kCountAt, rec::kCountDigits), problems);
     if (e.counted > rec::kMaxPersons)
         problems.add(file.path, "count " + std::to_string(e.counted) + " is more than " +
                                     std::to_string(rec::kMaxPersons) +
                                     ", which the reader refuses");
-    if (read_count(bytes.substr(9, 5)) < 0)
-        problems.add(file.path,
-                     "second count " + digits_shown(bytes.substr(9, 5)) + " is not digits");
+    const std::string_view second = bytes.substr(rec::kRefCountAt, rec::kRefCountDigits);
+    if (rec::parse_count(second) < 0)
+        problems.add(file.path, "second count " + digits_shown(second) + " is not digits");
     return true;
 }
 
@@ -134,8 +131,8 @@ std::unordered_set<std::string> check_persons(const Source& file, Problems& prob
         if (read && !fresh)
             problems.add(file.path, record_label(r) + "idno: repeats record " +
                                         std::to_string(it->second) + ", letter case aside");
-        for (int k = 0; k < kSlices; ++k)
-            slices.insert(fold_case(field_text(record, k * kSliceWidth, kSliceWidth)));
+        for (int k = 0; k < rec::kSlices; ++k)
+            slices.insert(fold_case(field_text(record, rec::slice_offset(k), rec::kSliceLen)));
     }
     return slices;
 }
@@ -160,7 +157,7 @@ void check_directories(const Source& file, const std::unordered_set<std::string>
                                     std::to_string(file.text.size()) + " bytes");
         return;
     }
-    check_count(file, e, std::string_view(file.text).substr(0, 3), problems);
+    check_count(file, e, std::string_view(file.text).substr(0, rec::kDirCountDigits), problems);
     std::unordered_map<std::string, long> seen;
     for (long r = 0; r < e.present; ++r) {
         const std::string_view record =

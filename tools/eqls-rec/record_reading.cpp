@@ -4,16 +4,6 @@
 
 namespace rectool {
 
-int read_count(std::string_view digits) {
-    int value = 0;
-    for (char c : digits) {
-        if (c == '\0') break;
-        if (c < '0' || c > '9') return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 std::string_view field_text(std::string_view record, int offset, int room) {
     std::string_view field =
         record.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(room));
@@ -24,7 +14,9 @@ FileKind file_kind(std::string_view bytes) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == (rec::kMark & 0xff) &&
         static_cast<unsigned char>(bytes[1]) == (rec::kMark >> 8))
         return FileKind::Persons;
-    if (bytes.size() >= 3 && read_count(bytes.substr(0, 3)) >= 0) return FileKind::Directories;
+    if (bytes.size() >= rec::kDirCountDigits &&
+        rec::parse_count(bytes.substr(0, rec::kDirCountDigits)) >= 0)
+        return FileKind::Directories;
     return FileKind::Neither;
 }
 
@@ -34,20 +26,19 @@ Extent extent(std::string_view bytes, long header, long record, std::size_t coun
     Extent e;
     e.has_header = static_cast<long>(bytes.size()) >= header;
     if (!e.has_header) return e;
-    e.counted = read_count(bytes.substr(count_at, count_width));
-    const long body = static_cast<long>(bytes.size()) - header;
-    e.present = body / record;
-    e.stray = body % record;
+    e.counted = rec::parse_count(bytes.substr(count_at, count_width));
+    e.present = rec::records_present(bytes.size(), header, record);
+    e.stray = static_cast<long>(bytes.size()) - header - e.present * record;
     return e;
 }
 }  // namespace
 
 Extent person_extent(std::string_view bytes) {
-    return extent(bytes, rec::kHeaderSize, rec::kRecordSize, 4, 5);
+    return extent(bytes, rec::kHeaderSize, rec::kRecordSize, rec::kCountAt, rec::kCountDigits);
 }
 
 Extent directory_extent(std::string_view bytes) {
-    return extent(bytes, rec::kDirHeaderSize, rec::kDirRecordSize, 0, 3);
+    return extent(bytes, rec::kDirHeaderSize, rec::kDirRecordSize, 0, rec::kDirCountDigits);
 }
 
 }  // namespace rectool

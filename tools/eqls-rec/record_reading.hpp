@@ -3,11 +3,9 @@
 
 #include <string_view>
 
-namespace rectool {
+#include "data/layout.hpp"
 
-// A count of ASCII digits as the reader takes it: at most digits.size()
-// characters, a NUL ends it early, -1 when any other byte comes first.
-int read_count(std::string_view digits);
+namespace rectool {
 
 // The text of a field: its bytes up to the NUL, all of its room when it has
 // none.
@@ -25,7 +23,7 @@ struct Extent {
     long present = 0;  // whole records after the header
     long stray = 0;    // bytes after the last whole record
     // The records the reader looks at: the count, clamped to those present.
-    long readable() const { return counted < 0 ? 0 : counted < present ? counted : present; }
+    long readable() const { return counted < 0 ? 0 : rec::clamp_to_present(counted, present); }
 };
 Extent person_extent(std::string_view bytes);
 Extent directory_extent(std::string_view bytes);

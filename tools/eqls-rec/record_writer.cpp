@@ -50,12 +50,12 @@ std::vector<unsigned char> person_file(const std::vector<Person>& persons,
         static_cast<std::size_t>(rec::kHeaderSize + rec::kRecordSize * persons.size()), 0);
     out[0] = rec::kMark & 0xff;
     out[1] = rec::kMark >> 8;
-    std::memcpy(out.data() + 2, options.year.data(),
-                options.year.size() < 2 ? options.year.size() : 2);
-    const std::string count = options.count.value_or(five_digits(persons.size()));
-    std::memcpy(out.data() + 4, count.data(), count.size() < 5 ? count.size() : 5);
-    std::memcpy(out.data() + 9, options.refcount.data(),
-                options.refcount.size() < 5 ? options.refcount.size() : 5);
+    const auto put = [&](std::size_t at, std::size_t width, const std::string& text) {
+        std::memcpy(out.data() + at, text.data(), text.size() < width ? text.size() : width);
+    };
+    put(rec::kYearAt, rec::kYearDigits, options.year);
+    put(rec::kCountAt, rec::kCountDigits, options.count.value_or(five_digits(persons.size())));
+    put(rec::kRefCountAt, rec::kRefCountDigits, options.refcount);
     for (std::size_t r = 0; r < persons.size(); ++r) {
         const std::size_t base = static_cast<std::size_t>(rec::person_offset(static_cast<int>(r)));
         for (int f = 0; f < rec::kFieldCount; ++f)
@@ -70,7 +70,7 @@ std::vector<unsigned char> directory_file(const std::vector<std::string>& names)
         static_cast<std::size_t>(rec::kDirHeaderSize + rec::kDirRecordSize * names.size()), 0);
     char count[8];
     std::snprintf(count, sizeof count, "%03zu", names.size() % 1000);
-    std::memcpy(out.data(), count, 3);
+    std::memcpy(out.data(), count, rec::kDirCountDigits);
     for (std::size_t r = 0; r < names.size(); ++r)
         put_text(out, static_cast<std::size_t>(rec::dir_offset(static_cast<int>(r))), names[r],
                  rec::kDirRecordSize);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "screen/console/utf8.hpp"
+
 namespace rectool {
 namespace {
 
@@ -60,7 +62,7 @@ std::string vcard_fold(std::string_view line) {
     std::size_t room = kLineOctets;
     while (line.size() > room) {
         std::size_t cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        while (cut > 0 && con::utf8::is_continuation(static_cast<unsigned char>(line[cut]))) --cut;
         out.append(line.substr(0, cut));
         out += "\r\n ";
         line.remove_prefix(cut);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "screen/console/cp437.hpp"
+#include "screen/console/utf8.hpp"
 
 namespace {
 
@@ -12,7 +13,8 @@ constexpr const char* kPalette[16] = {
 constexpr int kCellW = 9;
 constexpr int kCellH = 18;
 
-void append_utf8(std::string& out, char32_t cp) {
+// A glyph as UTF-8, the three characters XML gives a meaning as entities.
+void append_glyph(std::string& out, char32_t cp) {
     switch (cp) {
         case '<':
             out += "&lt;";
@@ -26,16 +28,7 @@ void append_utf8(std::string& out, char32_t cp) {
         default:
             break;
     }
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xc0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else {
-        out += static_cast<char>(0xe0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    }
+    con::utf8::append(out, cp);
 }
 
 }  // namespace
@@ -69,7 +62,8 @@ std::string screen_svg(const con::Screen& screen) {
             int end = c;
             while (end < con::kCols && (screen.cell(end + 1, r).attr & 15) == fg) ++end;
             std::string run;
-            for (int k = c; k <= end; ++k) append_utf8(run, con::cp437_glyph(screen.cell(k, r).ch));
+            for (int k = c; k <= end; ++k)
+                append_glyph(run, con::cp437_glyph(screen.cell(k, r).ch));
             if (run.find_first_not_of(' ') != std::string::npos) {
                 std::snprintf(buf, sizeof buf,
                               "<text x=\"%d\" y=\"%d\" fill=\"%s\" textLength=\"%d\" "

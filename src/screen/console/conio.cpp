@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "data/case_fold.hpp"
+
 namespace con {
 namespace {
 Screen* g_screen = nullptr;
@@ -111,7 +113,7 @@ void present() {
 }
 
 int upcase(int c) {
-    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+    return fold::upper(c);
 }
 
 void finish() {

@@ -5,6 +5,7 @@
 
 #include "screen/console/cp437.hpp"
 #include "screen/console/keys.hpp"
+#include "screen/console/utf8.hpp"
 
 namespace con {
 namespace {
@@ -90,33 +91,21 @@ int KeyDecoder::feed(int code) {
         missing_ = 0;  // cut short: the partial character goes, this byte counts anew
         return start(byte);
     }
-    partial_ = (partial_ << 6) | (byte & 0x3F);
-    low_ = 0x80;
-    high_ = 0xBF;
+    partial_ = utf8::add_continuation(partial_, byte);
+    low_ = utf8::kContinuation.low;
+    high_ = utf8::kContinuation.high;
     return --missing_ == 0 ? key_from_char(partial_) : 0;
 }
 
-// The ranges after a lead byte leave out overlong forms, surrogates and
-// characters past U+10FFFF, as UTF-8 does.
 int KeyDecoder::start(unsigned char byte) {
     if (byte < 0x80) return key_from_char(byte);
-    if (!utf8_ || byte < 0xC2 || byte > 0xF4) return 0;
-    low_ = 0x80;
-    high_ = 0xBF;
-    if (byte < 0xE0) {
-        missing_ = 1;
-        partial_ = byte & 0x1F;
-    } else if (byte < 0xF0) {
-        missing_ = 2;
-        partial_ = byte & 0x0F;
-        if (byte == 0xE0) low_ = 0xA0;
-        if (byte == 0xED) high_ = 0x9F;
-    } else {
-        missing_ = 3;
-        partial_ = byte & 0x07;
-        if (byte == 0xF0) low_ = 0x90;
-        if (byte == 0xF4) high_ = 0x8F;
-    }
+    const int length = utf8::sequence_length(byte);
+    if (!utf8_ || length == 0) return 0;
+    missing_ = length - 1;
+    partial_ = utf8::lead_bits(byte);
+    const utf8::Range next = utf8::second_byte_range(byte);
+    low_ = next.low;
+    high_ = next.high;
     return 0;
 }
 
