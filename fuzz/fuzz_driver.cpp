@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "data/layout.hpp"
 #include "screen/console/conio.hpp"
 #include "screen/console/scripted.hpp"
 #include "shell/run.hpp"
@@ -78,19 +79,30 @@ std::string digits(std::size_t n, std::size_t width) {
 void write_files(const FileInput& input) {
     const unsigned flags = input.flags;
     std::vector<unsigned char> persons = input.persons;
-    if (flags & 3) persons.resize(persons.size() < 128 ? 128 : persons.size());
+    constexpr auto kHeader = static_cast<std::size_t>(rec::kHeaderSize);
+    if (flags & 3) persons.resize(persons.size() < kHeader ? kHeader : persons.size());
     if (flags & 1) {
-        persons[0] = 0x34;
-        persons[1] = 0x12;
+        persons[0] = rec::kMark & 0xff;
+        persons[1] = rec::kMark >> 8;
     }
-    if (flags & 2)
-        std::memcpy(persons.data() + 4,
-                    digits((persons.size() - 128) / 612 + (flags >> 4), 5).data(), 5);
+    if (flags & 2) {
+        const long present =
+            rec::records_present(persons.size(), rec::kHeaderSize, rec::kRecordSize);
+        std::memcpy(
+            persons.data() + rec::kCountAt,
+            digits(static_cast<std::size_t>(present) + (flags >> 4), rec::kCountDigits).data(),
+            rec::kCountDigits);
+    }
     write("mas98.rec", persons);
     std::vector<unsigned char> directories = input.directories;
     if (flags & 4) {
-        directories.resize(directories.size() < 4 ? 4 : directories.size());
-        std::memcpy(directories.data(), digits((directories.size() - 4) / 41 % 1000, 3).data(), 3);
+        constexpr auto kDirHeader = static_cast<std::size_t>(rec::kDirHeaderSize);
+        directories.resize(directories.size() < kDirHeader ? kDirHeader : directories.size());
+        const long present =
+            rec::records_present(directories.size(), rec::kDirHeaderSize, rec::kDirRecordSize);
+        std::memcpy(directories.data(),
+                    digits(static_cast<std::size_t>(present) % 1000, rec::kDirCountDigits).data(),
+                    rec::kDirCountDigits);
     }
     write("sub98.rec", directories);
 }

@@ -5,7 +5,6 @@
 
 #include "screen/console/cp437.hpp"
 #include "screen/console/keys.hpp"
-#include "screen/console/utf8.hpp"
 
 namespace con {
 namespace {

@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "screen/console/utf8.hpp"
+
 namespace con {
 
 // The terminal library's codes for the function keys the system reads. They
@@ -65,9 +67,10 @@ private:
     int start(unsigned char byte);
 
     bool utf8_;
-    char32_t partial_ = 0;                    // the character read so far
-    int missing_ = 0;                         // continuation bytes it still needs
-    unsigned char low_ = 0x80, high_ = 0xBF;  // the range of the next one
+    char32_t partial_ = 0;                         // the character read so far
+    int missing_ = 0;                              // continuation bytes it still needs
+    unsigned char low_ = utf8::kContinuation.low;  // the range of the next one
+    unsigned char high_ = utf8::kContinuation.high;
 };
 
 // The key codes a run of input gives, keys that are none left out.
