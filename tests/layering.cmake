@@ -10,17 +10,20 @@
 
 cmake_minimum_required(VERSION 3.20)
 
-# Which layer may include which (a layer may always include itself).
-set(may_console)
-set(may_terminal console)
-set(may_screen console)
-set(may_common data screen console)
-set(may_data common screen console)
-set(may_features common data screen console)
-set(may_shell common features data screen console)
-set(may_program shell terminal console)
-set(may_eqls-rec common shell features data screen console)
-set(may_snapshot shell screen console)
+# Which layer may include which (a layer may always include itself). The
+# record format's headers (format) depend on nothing and every layer may use
+# them.
+set(may_format)
+set(may_console format)
+set(may_terminal console format)
+set(may_screen console format)
+set(may_common data screen console format)
+set(may_data common screen console format)
+set(may_features common data screen console format)
+set(may_shell common features data screen console format)
+set(may_program shell terminal console format)
+set(may_eqls-rec common shell features data screen console format)
+set(may_snapshot shell screen console format)
 
 # The layer of a file, by its path from ROOT; empty when it belongs to none.
 function(layer_of path out)
@@ -28,6 +31,8 @@ function(layer_of path out)
         set(layer common)
     elseif(path STREQUAL "src/shell/main8.cpp")
         set(layer program)
+    elseif(path MATCHES "^src/data/(layout|case_fold)[.]hpp$")
+        set(layer format)
     elseif(path MATCHES "^src/screen/console/terminal[^/]*$")
         set(layer terminal)
     elseif(path MATCHES "^src/screen/console/[^/]+$")

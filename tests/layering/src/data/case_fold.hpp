@@ -1,0 +1,3 @@
+#pragma once
+
+#include "screen/console/conio.hpp"
