@@ -167,8 +167,8 @@ TEST_F(CardFiles, AnExtendedKeyClosingTheCardLeavesItsScanCodeForTheMenu) {
         keys.keys({key::Escape});
         payment('V');
         EXPECT_EQ(keys.remaining(), 0u) << c.scan;
-        ASSERT_EQ(shots.size(), c.starts_identifier_search ? 9u : 8u) << c.scan;
-        const test::Shot& next = shots[7];
+        const test::Shot& next =
+            shots.at(first("after the card", card_gone, first("with the card", card_on)));
         EXPECT_FALSE(next.shows_card()) << c.scan;
         EXPECT_EQ(next.row(14, 26, 49) == "Enter Quorvalent ID no :", c.starts_identifier_search)
             << c.scan;

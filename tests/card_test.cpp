@@ -10,74 +10,126 @@ namespace {
 
 using recwriter::person;
 
-const std::string kTitle = "E A S Y  Q U O R V A L E N T  P E R S O N A L  D A T A";
+// The attribute letters of the card's pictures: black, light grey, light
+// blue, light green, light cyan, yellow, white (all on black).
+const test::Legend kColours{
+    {{'-', 0}, {'g', 7}, {'B', 9}, {'G', 10}, {'C', 11}, {'Y', 14}, {'W', 15}}};
 
-// The card's inner window, 76 x 19 cells, as it should look.
-struct Picture {
-    std::vector<std::string> text = std::vector<std::string>(19, std::string(76, ' '));
-    std::vector<std::vector<int>> attr = std::vector<std::vector<int>>(19, std::vector<int>(76, 0));
-
-    void put(int x, int y, const std::string& s, int a) {
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            text[y - 1][x - 1 + i] = s[i];
-            attr[y - 1][x - 1 + i] = a;
-        }
-    }
-    void blank(int y, int from, int to) { put(from, y, std::string(to - from + 1, ' '), 14); }
-    void rule(int y) { put(1, y, std::string(76, '\xC4'), 9); }
+// The card's fixed part over a cleared light grey screen: the frame and lines
+// in light blue, the title in light cyan, the labels in white ("Male ",
+// "Female", "CM" and "KG" light grey), each blank field yellow on black.
+const std::vector<std::string> kForm = {
+    "                                                                                ",
+    " ╔════════════════════════════════════════════════════════════════════════════╗ ",
+    " ║           E A S Y  Q U O R V A L E N T  P E R S O N A L  D A T A           ║ ",
+    " ║────────────────────────────────────────────────────────────────────────────║ ",
+    " ║ NAME :                                           REFERENCE NO. : 98-       ║ ",
+    " ║────────────────────────────────────────────────────────────────────────────║ ",
+    " ║         RACE :                            AGE :      SEX :  Male   Female  ║ ",
+    " ║                                                                            ║ ",
+    " ║STATE/COUNTRY :                         HEIGHT :    CM    WEIGHT :    KG    ║ ",
+    " ║                                                                            ║ ",
+    " ║    CITY/TOWN :                     OCCUPATION :                            ║ ",
+    " ║                                                                            ║ ",
+    " ║EMAIL/ADDRESS :                                                             ║ ",
+    " ║                                                                            ║ ",
+    " ║────────────────────────────────────────────────────────────────────────────║ ",
+    " ║  README:                                                                   ║ ",
+    " ║                                                                            ║ ",
+    " ║                                                                            ║ ",
+    " ║                                                                            ║ ",
+    " ║                                                                            ║ ",
+    " ║                                                                            ║ ",
+    " ╚════════════════════════════════════════════════════════════════════════════╝ ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+};
+const std::vector<std::string> kFormColours = {
+    "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
+    "gBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBg",
+    "gB-----------CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC-----------Bg",
+    "gBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBg",
+    "gB-WWWWWWYYYYYYYYYYYYYYYYYYYYYYYYYYYY---------------WWWWWWWWWWWWWWWWWWWYYYYYY-Bg",
+    "gBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBg",
+    "gB---------WWWWWWYYYYYYYYYYYYYYYYYYYY--------WWWWWYY----WWWWWY-gggggY-gggggg--Bg",
+    "gB----------------------------------------------------------------------------Bg",
+    "gBWWWWWWWWWWWWWWWYYYYYYYYYYYYYYYYYYYY-----WWWWWWWWYYY-gg----WWWWWWWWYYY-gg----Bg",
+    "gB----------------------------------------------------------------------------Bg",
+    "gB----WWWWWWWWWWWYYYYYYYYYYYYYYYYYYYY-WWWWWWWWWWWWYYYYYYYYYYYYYYYYYYYYYYYYYY--Bg",
+    "gB----------------------------------------------------------------------------Bg",
+    "gBWWWWWWWWWWWWWWWYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY--Bg",
+    "gB---------------YYYYYYYYYYYYYYYYYYYY-----------------------------------------Bg",
+    "gBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBg",
+    "gB--WWWWWWW-------------------------------------------------------------------Bg",
+    "gB--YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY--Bg",
+    "gB--YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY--Bg",
+    "gB--YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY--Bg",
+    "gB--YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY--Bg",
+    "gB--YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY--Bg",
+    "gBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBg",
+    "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
+    "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
+    "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
 };
 
-// The fixed part: labels, rules and the blank fields they leave.
-Picture form() {
-    Picture p;
-    p.put(12, 1, kTitle, 11);
-    p.rule(2);
-    p.put(2, 3, "NAME :", 15);
-    p.blank(3, 8, 35);
-    p.put(51, 3, "REFERENCE NO. : 98-", 15);
-    p.blank(3, 70, 75);
-    p.rule(4);
-    p.put(10, 5, "RACE :", 15);
-    p.blank(5, 16, 35);
-    p.put(44, 5, "AGE :", 15);
-    p.blank(5, 49, 50);
-    p.put(55, 5, "SEX :", 15);
-    p.blank(5, 60, 60);
-    p.put(62, 5, "Male ", 7);
-    p.blank(5, 67, 67);
-    p.put(69, 5, "Female", 7);
-    p.put(1, 7, "STATE/COUNTRY :", 15);
-    p.blank(7, 16, 35);
-    p.put(41, 7, "HEIGHT :", 15);
-    p.blank(7, 49, 51);
-    p.put(53, 7, "CM", 7);
-    p.put(59, 7, "WEIGHT :", 15);
-    p.blank(7, 67, 69);
-    p.put(71, 7, "KG", 7);
-    p.put(5, 9, "CITY/TOWN :", 15);
-    p.blank(9, 16, 35);
-    p.put(37, 9, "OCCUPATION :", 15);
-    p.blank(9, 49, 74);
-    p.put(1, 11, "EMAIL/ADDRESS :", 15);
-    p.blank(11, 16, 74);
-    p.blank(12, 16, 35);
-    p.rule(13);
-    p.put(3, 14, "README:", 15);
-    for (int y = 15; y <= 19; ++y) p.blank(y, 3, 74);
-    return p;
-}
-
-void expect_card(const test::Shot& s, const Picture& p) {
-    EXPECT_EQ(s.cell(2, 2).ch, 201);
-    EXPECT_EQ(s.cell(79, 22).ch, 188);
-    EXPECT_EQ(s.cell(2, 2).attr, 9);
-    for (int y = 1; y <= 19; ++y) {
-        EXPECT_EQ(s.row(y + 2, 3, 78), p.text[y - 1]) << "card row " << y;
-        std::vector<int> attrs;
-        for (int x = 1; x <= 76; ++x) attrs.push_back(s.cell(x + 2, y + 2).attr);
-        EXPECT_EQ(attrs, p.attr[y - 1]) << "card row " << y;
-    }
-}
+// The card of a record with every field set: each value in light green at
+// its field, aux2 over "STATE/COUNTRY :" from its 9th character and aux1 over
+// the e-mail from its 32nd.
+const std::vector<std::string> kFullCard = {
+    "                                                                                ",
+    " ╔════════════════════════════════════════════════════════════════════════════╗ ",
+    " ║           E A S Y  Q U O R V A L E N T  P E R S O N A L  D A T A           ║ ",
+    " ║────────────────────────────────────────────────────────────────────────────║ ",
+    " ║ NAME :ANNA MARIA SMITH                           REFERENCE NO. : 98-980042 ║ ",
+    " ║────────────────────────────────────────────────────────────────────────────║ ",
+    " ║         RACE :ASIAN                       AGE :34    SEX :M Male F Female  ║ ",
+    " ║                                                                            ║ ",
+    " ║STATE/COAUXRY :NEW SOUTH WALES          HEIGHT :165 CM    WEIGHT :58  KG    ║ ",
+    " ║                                                                            ║ ",
+    " ║    CITY/TOWN :SYDNEY               OCCUPATION :TEACHER                     ║ ",
+    " ║                                                                            ║ ",
+    " ║EMAIL/ADDRESS :anna.smith@example.org / 12 LonAUX-1d                        ║ ",
+    " ║               NSW 2042                                                     ║ ",
+    " ║────────────────────────────────────────────────────────────────────────────║ ",
+    " ║  README:                                                                   ║ ",
+    " ║  Line one.                                                                 ║ ",
+    " ║  Line two.                                                                 ║ ",
+    " ║  Line three.                                                               ║ ",
+    " ║  Line four.                                                                ║ ",
+    " ║  eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee  ║ ",
+    " ╚════════════════════════════════════════════════════════════════════════════╝ ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+};
+const std::vector<std::string> kFullCardColours = {
+    "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
+    "gBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBg",
+    "gB-----------CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC-----------Bg",
+    "gBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBg",
+    "gB-WWWWWWGGGGGGGGGGGGGGGGYYYYYYYYYYYY---------------WWWWWWWWWWWWWWWWWWWGGGGGG-Bg",
+    "gBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBg",
+    "gB---------WWWWWWGGGGGYYYYYYYYYYYYYYY--------WWWWWGG----WWWWWG-gggggG-gggggg--Bg",
+    "gB----------------------------------------------------------------------------Bg",
+    "gBWWWWWWWWGGGWWWWGGGGGGGGGGGGGGGYYYYY-----WWWWWWWWGGG-gg----WWWWWWWWGGY-gg----Bg",
+    "gB----------------------------------------------------------------------------Bg",
+    "gB----WWWWWWWWWWWGGGGGGYYYYYYYYYYYYYY-WWWWWWWWWWWWGGGGGGGYYYYYYYYYYYYYYYYYYY--Bg",
+    "gB----------------------------------------------------------------------------Bg",
+    "gBWWWWWWWWWWWWWWWGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGYYYYYYYYYYYYYYYYYYYYYY--Bg",
+    "gB---------------GGGGGGGGYYYYYYYYYYYY-----------------------------------------Bg",
+    "gBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBg",
+    "gB--WWWWWWW-------------------------------------------------------------------Bg",
+    "gB--GGGGGGGGGYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY--Bg",
+    "gB--GGGGGGGGGYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY--Bg",
+    "gB--GGGGGGGGGGGYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY--Bg",
+    "gB--GGGGGGGGGGYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY--Bg",
+    "gB--GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG--Bg",
+    "gBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBg",
+    "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
+    "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
+    "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
+};
 
 class Card : public test::LookupTest {};
 
@@ -85,7 +137,8 @@ TEST_F(Card, FormHasItsLabelsRulesAndBlanks) {
     WinClass paywin(2, 2, 78, 21, 0, 9, "");
     paywin.open();
     payform();
-    expect_card({snapshot()}, form());
+    EXPECT_TRUE(test::same_picture(kForm, test::picture(screen)));
+    EXPECT_TRUE(test::same_picture(kFormColours, test::colours(screen, kColours)));
     EXPECT_EQ(screen.attribute(), 112);
 }
 
@@ -118,34 +171,17 @@ TEST_F(Card, EveryValueOfAFullRecordStandsAtItsCell) {
     const auto before = snapshot();
     payment('V');
 
-    Picture p = form();
-    p.put(8, 3, "ANNA MARIA SMITH", 10);
-    p.put(70, 3, "980042", 10);
-    p.put(16, 5, "ASIAN", 10);
-    p.put(16, 12, "NSW 2042", 10);
-    p.put(49, 5, "34", 10);
-    p.put(60, 5, "M", 10);
-    p.put(67, 5, "F", 10);
-    p.put(16, 11, email, 10);
-    p.put(16, 7, "NEW SOUTH WALES", 10);
-    p.put(16, 9, "SYDNEY", 10);
-    p.put(49, 9, "TEACHER", 10);
-    p.put(3, 15, "Line one.", 10);
-    p.put(3, 16, "Line two.", 10);
-    p.put(3, 17, "Line three.", 10);
-    p.put(3, 18, "Line four.", 10);
-    p.put(3, 19, std::string(72, 'e'), 10);
-    p.put(49, 7, "165", 10);
-    p.put(67, 7, "58", 10);
-    p.put(47, 11, "AUX-1", 10);
-    p.put(9, 7, "AUX", 10);
-    ASSERT_EQ(shots.size(), 8u);
-    expect_card(shots[6], p);
-    EXPECT_EQ(shots[6].row(5, 53, 77), "REFERENCE NO. : 98-980042");
-    EXPECT_EQ(shots[6].row(9, 3, 17), "STATE/COAUXRY :");
-    EXPECT_EQ(shots[6].row(13, 18, 18 + 35), email.substr(0, 31) + "AUX-1");
-    EXPECT_TRUE(shots[6].person_open && shots[6].directory_open);
-    EXPECT_EQ(shots[7].cell(58, 7).attr, 13 ^ 127);  // the next lookup starts on "Name"
+    EXPECT_EQ(keys.remaining(), 0u);
+    const std::size_t shown = first("with the card", card_on);
+    const test::Shot& card = shots.at(shown);
+    EXPECT_TRUE(test::same_picture(kFullCard, test::picture(card.screen)));
+    EXPECT_TRUE(test::same_picture(kFullCardColours, test::colours(card.screen, kColours)));
+    EXPECT_EQ(card.row(5, 53, 77), "REFERENCE NO. : 98-980042");
+    EXPECT_EQ(card.row(9, 3, 17), "STATE/COAUXRY :");
+    EXPECT_EQ(card.row(13, 18, 18 + 35), email.substr(0, 31) + "AUX-1");
+    EXPECT_TRUE(card.person_open && card.directory_open);
+    // The next lookup starts on "Name".
+    EXPECT_EQ(shots.at(first("after the card", card_gone, shown)).cell(58, 7).attr, 13 ^ 127);
     EXPECT_FALSE(studptr.is_open());
     EXPECT_FALSE(clsptr.is_open());
     EXPECT_TRUE(snapshot() == before);

@@ -5,16 +5,13 @@
 #include <string>
 
 #include "screen/console/screen.hpp"
+#include "support/harness.hpp"
 
 namespace {
 
 using con::Screen;
 
-std::string text(const Screen& s, int row, int from, int to) {
-    std::string out;
-    for (int c = from; c <= to; ++c) out.push_back(static_cast<char>(s.cell(c, row).ch));
-    return out;
-}
+using test::text;
 
 void write(Screen& s, const std::string& str) {
     for (unsigned char c : str) s.putch(c);

@@ -34,11 +34,7 @@ public:
     std::vector<Shown> shown;
 };
 
-inline std::string text(const con::Screen& s, int r, int from = 1, int to = 80) {
-    std::string out;
-    for (int c = from; c <= to; ++c) out.push_back(static_cast<char>(s.cell(c, r).ch));
-    return out;
-}
+using test::text;
 
 // Sized to what the picture prints, so no row is ever cut short.
 inline std::string format(const char* picture, int a, int b = 0) {
@@ -81,7 +77,7 @@ inline std::vector<recwriter::Person> oslo(int n) {
 
 class ListingTest : public test::ConsoleTest {
 protected:
-    ListingTest() { con::attach(screen, kb); }
+    ListingTest() : ConsoleTest(kb) {}
 
     // Types name and Enter into the directory field, then the keys after.
     void list(const std::string& name, std::initializer_list<int> after) {
@@ -98,6 +94,7 @@ protected:
         return kb.waits.at(typed + k);
     }
 
+    // The fixture's keyboard: `keys` is this same keyboard.
     Recorder kb;
 };
 

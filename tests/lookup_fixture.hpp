@@ -12,20 +12,18 @@ namespace test {
 
 // The screen and the cursor as they were when one key was read.
 struct Shot {
-    std::vector<con::Cell> cells;
+    con::Screen screen;
     int cursor_col = 0;
     int cursor_row = 0;
     int cursor_shape = 0;
     bool person_open = false;
     bool directory_open = false;
 
-    const con::Cell& cell(int col, int row) const {
-        return cells[static_cast<std::size_t>((row - 1) * con::kCols + (col - 1))];
-    }
-    std::string row(int r, int from = 1, int to = 80) const {
-        std::string out;
-        for (int c = from; c <= to; ++c) out.push_back(static_cast<char>(cell(c, r).ch));
-        return out;
+    const con::Cell& cell(int col, int row) const { return screen.cell(col, row); }
+    std::string row(int r, int from = 1, int to = 80) const { return text(screen, r, from, to); }
+    // Whether row r shows text from column col on.
+    bool shows(int r, int col, const std::string& text) const {
+        return row(r, col, col + static_cast<int>(text.size()) - 1) == text;
     }
     // Whether the personal data card's frame is on the screen.
     bool shows_card() const { return cell(2, 2).ch == 201 && cell(79, 2).ch == 187; }
@@ -42,10 +40,34 @@ class LookupTest : public ConsoleTest {
 protected:
     LookupTest() {
         keys.on_read = [this] {
-            shots.push_back({snapshot(), screen.cursor_col(), screen.cursor_row(),
+            shots.push_back({screen, screen.cursor_col(), screen.cursor_row(),
                              screen.cursor_shape(), studptr.is_open(), clsptr.is_open()});
         };
     }
+
+    // A wait named for the screen it waits for: the index in shots of the
+    // first screen, at or after `from`, for which holds(screen) is true. When
+    // there is none the test fails and the index is shots.size(), which
+    // shots.at() refuses.
+    template <class Holds>
+    std::size_t first(const char* what, Holds holds, std::size_t from = 0) const {
+        for (std::size_t i = from; i < shots.size(); ++i)
+            if (holds(shots[i])) return i;
+        ADD_FAILURE() << "no screen " << what << " among screens " << from << " to "
+                      << shots.size();
+        return shots.size();
+    }
+    // The screens the waits look for.
+    static bool error_box(const Shot& s) { return !s.error_message().empty(); }
+    static bool no_error_box(const Shot& s) { return s.error_message().empty(); }
+    static bool card_on(const Shot& s) { return s.shows_card(); }
+    static bool card_gone(const Shot& s) { return !s.shows_card(); }
+    static bool identifier_field(const Shot& s) {
+        return s.shows(14, 26, "Enter Quorvalent ID no :");
+    }
+    static bool no_identifier_field(const Shot& s) { return !identifier_field(s); }
+    static bool browser(const Shot& s) { return s.cell(2, 2).ch == 201 && !s.shows_card(); }
+    static bool no_browser(const Shot& s) { return s.cell(2, 2).ch != 201; }
 
     // Every error box shown so far, in order.
     std::vector<std::string> errors() const {

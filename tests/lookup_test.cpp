@@ -108,22 +108,27 @@ TEST_F(Lookup, UnknownNameShowsTheErrorAndKeepsTheText) {
     keys.keys({key::Enter, ' ', key::Enter, ' ', key::Escape, key::Escape});
     EXPECT_EQ(getstud(), -1);
     EXPECT_EQ(errors(), (std::vector<std::string>{"No such Person!", "No such Person!"}));
-    ASSERT_EQ(shots.size(), 13u);
-    EXPECT_EQ(shots[9].row(14, 21, 38), "Enter Name:nobody ");
-    EXPECT_EQ(shots[9].cursor_col, 38);
-    EXPECT_EQ(shots[9].error_message(), "");
+    EXPECT_EQ(keys.remaining(), 0u);
+    const test::Shot& again = shots.at(
+        first("after the first error box", no_error_box, first("with the error box", error_box)));
+    EXPECT_EQ(again.row(14, 21, 38), "Enter Name:nobody ");
+    EXPECT_EQ(again.cursor_col, 38);
+    EXPECT_EQ(again.error_message(), "");
 }
 
 TEST_F(Lookup, PageDownBringsTheBrowserAndThePickedNameLandsInTheField) {
     open_persons(named({"CAROL", "ALICE", "BOB"}));
     keys.keys({'N', PgDn, Down, key::Enter, key::Enter});
     EXPECT_EQ(getstud(), 2);
-    ASSERT_EQ(shots.size(), 5u);
-    EXPECT_EQ(shots[2].row(3, 3, 7), "ALICE");
-    EXPECT_EQ(shots[2].row(5, 3, 7), "CAROL");
-    EXPECT_EQ(shots[4].row(14, 32, 36), "BOB  ");
-    EXPECT_EQ(shots[4].cursor_col, 35);
-    EXPECT_EQ(shots[4].cursor_row, 14);
+    EXPECT_EQ(keys.remaining(), 0u);
+    const std::size_t browsing = first("with the browser", browser);
+    EXPECT_EQ(shots.at(browsing).row(3, 3, 7), "ALICE");
+    EXPECT_EQ(shots.at(browsing).row(5, 3, 7), "CAROL");
+    const test::Shot& picked =
+        shots.at(first("without the browser after it", no_browser, browsing));
+    EXPECT_EQ(picked.row(14, 32, 36), "BOB  ");
+    EXPECT_EQ(picked.cursor_col, 35);
+    EXPECT_EQ(picked.cursor_row, 14);
     EXPECT_EQ(stud_name(), "BOB");
 }
 
@@ -146,11 +151,16 @@ TEST_F(Lookup, ANameFillingItsRoomIsCutToTheField) {
     keys.keys({'N', PgDn, key::Enter, key::Enter, ' ', key::Escape, key::Escape});
     EXPECT_EQ(getstud(), -1);
     EXPECT_EQ(errors(), std::vector<std::string>{"No such Person!"});
-    ASSERT_EQ(shots.size(), 7u);
-    for (std::size_t i : {3u, 5u}) {
-        EXPECT_EQ(shots[i].row(14, 20, 61), " Enter Name:" + std::string(29, 'W') + " ") << i;
-        EXPECT_EQ(shots[i].row(13, 30, 50), " Press Page Down key ") << i;
-        EXPECT_EQ(shots[i].cursor_col, 60) << i;
+    EXPECT_EQ(keys.remaining(), 0u);
+    const std::size_t browsing = first("with the browser", browser);
+    // The field with the picked name, before the error box and after it.
+    const std::size_t picked = first("without the browser after it", no_browser, browsing);
+    const std::size_t after_error = first("without the error box after it", no_error_box,
+                                          first("with the error box", error_box));
+    for (std::size_t i : {picked, after_error}) {
+        EXPECT_EQ(shots.at(i).row(14, 20, 61), " Enter Name:" + std::string(29, 'W') + " ") << i;
+        EXPECT_EQ(shots.at(i).row(13, 30, 50), " Press Page Down key ") << i;
+        EXPECT_EQ(shots.at(i).cursor_col, 60) << i;
     }
 }
 
@@ -160,8 +170,10 @@ TEST_F(Lookup, UpDownAndPageUpInTheNameFieldOnlyEditAgain) {
     keys.type("bob");
     keys.keys({Up, Down, PgUp, key::Enter});
     EXPECT_EQ(getstud(), 1);
-    ASSERT_EQ(shots.size(), 8u);
-    for (std::size_t i = 5; i < 8; ++i) {
+    EXPECT_EQ(keys.remaining(), 0u);
+    // Every screen from the one where bob stands typed in the field on.
+    const auto typed = [](const test::Shot& s) { return s.shows(14, 32, "bob "); };
+    for (std::size_t i = first("with bob typed", typed); i < shots.size(); ++i) {
         EXPECT_EQ(shots[i].row(14, 32, 35), "bob ") << i;
         EXPECT_EQ(shots[i].cursor_col, 35) << i;
         EXPECT_NE(shots[i].cell(2, 2).ch, 201) << i;  // no browser
@@ -182,8 +194,9 @@ TEST_F(Lookup, IdentifierFieldStartsWithTheHeadersYear) {
     keys.type("0001");
     keys.keys({key::Enter});
     EXPECT_EQ(getstud(), 0);
-    ASSERT_EQ(shots.size(), 8u);
-    const test::Shot& field = shots[1];
+    EXPECT_EQ(keys.remaining(), 0u);
+    const std::size_t opened = first("with the identifier field", identifier_field);
+    const test::Shot& field = shots.at(opened);
     EXPECT_EQ(field.row(13, 24, 57), "\xC9" + std::string(32, '\xCD') + "\xBB");
     EXPECT_EQ(field.row(14, 25, 56), " Enter Quorvalent ID no :99     ");
     EXPECT_EQ(field.cell(50, 14).attr, 14);
@@ -191,7 +204,10 @@ TEST_F(Lookup, IdentifierFieldStartsWithTheHeadersYear) {
     EXPECT_EQ(field.cell(56, 14).attr, 112);
     EXPECT_EQ(field.cursor_col, 52);
     EXPECT_EQ(field.cursor_row, 14);
-    EXPECT_EQ(shots[3].row(14, 50, 55), "99    ");
+    const std::size_t reopened =
+        first("with the identifier field opened again", identifier_field,
+              first("after the field closed", no_identifier_field, opened));
+    EXPECT_EQ(shots.at(reopened).row(14, 50, 55), "99    ");
 }
 
 TEST_F(Lookup, EveryKeyButEscapeEndsTheIdentifierAndSearches) {
@@ -244,13 +260,18 @@ TEST_F(Lookup, UnknownIdentifierReturnsToTheMenuWhichKeepsItsBar) {
     keys.keys({key::Enter, ' ', 'r', key::Escape, key::Escape});
     EXPECT_EQ(getstud(), -1);
     EXPECT_EQ(errors(), std::vector<std::string>{"Q.I.D record not found!"});
-    ASSERT_EQ(shots.size(), 10u);
-    EXPECT_EQ(shots[5].row(14, 50, 55), "989999");
-    const test::Shot& menu = shots[7];
+    EXPECT_EQ(keys.remaining(), 0u);
+    const std::size_t error = first("with the error box", error_box);
+    ASSERT_GT(error, 0u);
+    EXPECT_EQ(shots.at(error - 1).row(14, 50, 55), "989999");  // the field as Enter ended it
+    const std::size_t back = first("without the error box after it", no_error_box, error);
+    const test::Shot& menu = shots.at(back);
     EXPECT_EQ(menu.row(14, 26, 49), shots[0].row(14, 26, 49));  // the entry window is gone
     EXPECT_EQ(menu.cell(58, 7).attr, 13);
     EXPECT_EQ(menu.cell(58, 8).attr, 13 ^ 127);
-    EXPECT_EQ(shots[8].row(14, 50, 55), "98    ");  // starts again from the year
+    const test::Shot& again =
+        shots.at(first("with the identifier field again", identifier_field, back));
+    EXPECT_EQ(again.row(14, 50, 55), "98    ");  // starts again from the year
     EXPECT_EQ(stud_name(), "");
 }
 

@@ -16,6 +16,66 @@ constexpr int Esc = key::Escape;
 
 using Script = std::vector<int>;
 
+// The main screen with the main menu over it, waiting for its first key: the
+// main screen yellow on blue with its texts in light cyan (c) and white (w),
+// the menu light green on black in a brown frame, the bar (R) on entry 1.
+const std::vector<std::string> kMainScreen = {
+    "╔══════════════════════════════════════════════════════════════════════════════╗",
+    "║                                                                              ║",
+    "║         E A S Y   Q U O R V A L E N T   L I B R A R Y   S Y S T E M          ║",
+    "║                                                                              ║",
+    "║                                                                              ║",
+    "║                       ╔═════<< Easy Marvessa  >>═════╗                       ║",
+    "║                       ║1. Search person record       ║                       ║",
+    "║                       ║2. Search directory record    ║                       ║",
+    "║                       ║3. Registration               ║                       ║",
+    "║                       ║4. Quit                       ║                       ║",
+    "║                       ╚══════════════════════════════╝                       ║",
+    "║                       ENTER  Continue      ESC  Return                       ║",
+    "║                                                                              ║",
+    "║                                                                              ║",
+    "║                                                                              ║",
+    "║                                                                              ║",
+    "║──────────────────────────────────────────────────────────────────────────────║",
+    "║                        This Software Is Designed By :                        ║",
+    "║                               M A R V E S S A                                ║",
+    "║──────────────────────────────────────────────────────────────────────────────║",
+    "║        Profiles of people who want to be found, published every year.        ║",
+    "║──────────────────────────────────────────────────────────────────────────────║",
+    "║ Easy Quorvalent Library System                                  Version 3.01 ║",
+    "╚══════════════════════════════════════════════════════════════════════════════╝",
+    "                                                                                ",
+};
+const test::Legend kMainColours{
+    {{'y', 30}, {'c', 27}, {'w', 31}, {'b', 6}, {'G', 10}, {'R', 117}, {'g', 7}}};
+const std::vector<std::string> kMainScreenColours = {
+    "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyybbbbbbGGGGGGGGGGGGGGGGGGGGbbbbbbyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyybRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRbyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyybGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGbyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyybGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGbyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyybGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGbyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwyyyyyyyyyyywwwwwwyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyyyccccccccccccccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyyyycccccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yyyyyyyyyccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccyyyyyyyyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+    "yywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwyy",
+    "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+    "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
+};
+
 Script operator+(Script a, const Script& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -96,6 +156,12 @@ TEST_F(MainMenu, DrawsItsWindowOverTheMainScreen) {
             EXPECT_TRUE(after[(r - 1) * 80 + c - 1] == before[(r - 1) * 80 + c - 1])
                 << "cell " << c << "," << r;
         }
+}
+
+TEST_F(MainMenu, TheMainScreenWithItsMenuAsAPicture) {
+    waiting({});
+    EXPECT_TRUE(test::same_picture(kMainScreen, test::picture(screen)));
+    EXPECT_TRUE(test::same_picture(kMainScreenColours, test::colours(screen, kMainColours)));
 }
 
 TEST_F(MainMenu, ArrowsOnlyMoveTheBar) {

@@ -22,7 +22,7 @@ protected:
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        keys.on_read = [this] { seen.push_back(snapshot()); };
+        keys.on_read = [this] { seen.push_back(screen); };
         try {
             start(static_cast<int>(args.size()), argv.data());
         } catch (const ExitCalled& e) {
@@ -32,13 +32,10 @@ protected:
         return -1;
     }
     std::string seen_row(std::size_t screen_no, int r, int from, int to) const {
-        std::string out;
-        for (int c = from; c <= to; ++c)
-            out.push_back(static_cast<char>(seen.at(screen_no)[(r - 1) * 80 + c - 1].ch));
-        return out;
+        return test::text(seen.at(screen_no), r, from, to);
     }
     unsigned char seen_attr(std::size_t screen_no, int c, int r) const {
-        return seen.at(screen_no)[(r - 1) * 80 + c - 1].attr;
+        return seen.at(screen_no).cell(c, r).attr;
     }
     void expect_closing_screen() {
         EXPECT_EQ(row(8, 16, 64), "Q U O R V A L E N T   L I B R A R Y   S Y S T E M");
@@ -52,7 +49,7 @@ protected:
         EXPECT_EQ(screen.cursor_row(), 18);
         EXPECT_EQ(screen.cursor_shape(), con::NORMALCURSOR);
     }
-    std::vector<std::vector<con::Cell>> seen;
+    std::vector<con::Screen> seen;
 };
 
 TEST_F(Startup, TitleScreen) {

@@ -10,6 +10,120 @@ namespace {
 
 const std::string kRule(76, '\xC4');
 
+// The two pages over a cleared light grey screen. Colours: the frame light
+// blue (B), its title light cyan (C), the running text light green (G) or
+// white (W), the lines brown (b), the order form light grey (g); a blank
+// cell is '.', as the colour of a blank on black does not show.
+const test::Legend kColours{{{'g', 7}, {'B', 9}, {'G', 10}, {'C', 11}, {'W', 15}, {'b', 6}}, true};
+const std::vector<std::string> kPageOne = {
+    "                                                                                ",
+    " ╔═════════════════════════════<< REGISTRATION >>═════════════════════════════╗ ",
+    " ║          E A S Y  Q U O R V A L E N T  L I B R A R Y  S Y S T E M          ║ ",
+    " ║                                                                            ║ ",
+    " ║       Profiles of people who want to be found, published every year        ║ ",
+    " ║               Look someone up, or be the one others look up                ║ ",
+    " ║────────────────────────────────────────────────────────────────────────────║ ",
+    " ║ For a listing fee of only 25 Quorvalent crowns your own profile goes into  ║ ",
+    " ║ the next yearly issue of the directory, and every copy of the program      ║ ",
+    " ║ carries it to readers world-wide.                                          ║ ",
+    " ║                                                                            ║ ",
+    " ║ The program is free. The latest copy, with the newest directory files, can ║ ",
+    " ║ always be downloaded from www.marvessa.example.                            ║ ",
+    " ║                                                                            ║ ",
+    " ║ If you like it, please pass copies on to your friends: the more readers,   ║ ",
+    " ║ the more people your profile will reach.                                   ║ ",
+    " ║────────────────────────────────────────────────────────────────────────────║ ",
+    " ║                            Marvessa                                        ║ ",
+    " ║                            12 Lantern Row, Suite 4                         ║ ",
+    " ║                            Port Elwen 30417                                ║ ",
+    " ║                            Quorvalent Isles                                ║ ",
+    " ║                            www.marvessa.example                            ║ ",
+    " ╚════════════════════════════════════════════════════════════════════════════╝ ",
+    "                                                                                ",
+    "                                                                                ",
+};
+const std::vector<std::string> kPageOneColours = {
+    "................................................................................",
+    ".BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBCC.CCCCCCCCCCCC.CCBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB.",
+    ".B..........G.G.G.G..G.G.G.G.G.G.G.G.G.G..G.G.G.G.G.G.G..G.G.G.G.G.G..........B.",
+    ".B............................................................................B.",
+    ".B.......WWWWWWWW.WW.WWWWWW.WWW.WWWW.WW.WW.WWWWWW.WWWWWWWWW.WWWWW.WWWW........B.",
+    ".B...............WWWW.WWWWWWW.WWW.WW.WW.WWW.WWW.WWWWWW.WWWW.WW................B.",
+    ".BbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbB.",
+    ".B.GGG.G.GGGGGGG.GGG.GG.GGGG.GG.GGGGGGGGGG.GGGGGG.GGGG.GGG.GGGGGGG.GGGG.GGGG..B.",
+    ".B.GGG.GGGG.GGGGGG.GGGGG.GG.GGG.GGGGGGGGGG.GGG.GGGGG.GGGG.GG.GGG.GGGGGGG......B.",
+    ".B.GGGGGGG.GG.GG.GGGGGGG.GGGGGGGGGGG..........................................B.",
+    ".B............................................................................B.",
+    ".B.GGG.GGGGGGG.GG.GGGGG.GGG.GGGGGG.GGGGG.GGGG.GGG.GGGGGG.GGGGGGGGG.GGGGGG.GGG.B.",
+    ".B.GGGGGG.GG.GGGGGGGGGG.GGGG.GGGGGGGGGGGGGGGGGGGGG............................B.",
+    ".B............................................................................B.",
+    ".B.GG.GGG.GGGG.GGG.GGGGGG.GGGG.GGGGGG.GG.GG.GGGG.GGGGGGGG.GGG.GGGG.GGGGGGGG...B.",
+    ".B.GGG.GGGG.GGGGGG.GGGG.GGGGGGG.GGGG.GGGGGG...................................B.",
+    ".BbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbB.",
+    ".B............................GGGGGGGG........................................B.",
+    ".B............................GG.GGGGGGG.GGGG.GGGGG.G.........................B.",
+    ".B............................GGGG.GGGGG.GGGGG................................B.",
+    ".B............................GGGGGGGGGG.GGGGG................................B.",
+    ".B............................WWWWWWWWWWWWWWWWWWWW............................B.",
+    ".BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB.",
+    "................................................................................",
+    "................................................................................",
+};
+const std::vector<std::string> kPageTwo = {
+    "                                                                                ",
+    " ╔═════════════════════════════<< REGISTRATION >>═════════════════════════════╗ ",
+    " ║                                                                            ║ ",
+    " ║ Please list my personal ad in the program. I enclose the listing fee of 25 ║ ",
+    " ║ Quorvalent crowns, paid by money order to Marvessa.                        ║ ",
+    " ║                                                                            ║ ",
+    " ║         NAME :                        AGE :                SEX :           ║ ",
+    " ║         RACE :                                                             ║ ",
+    " ║        D.O.B :                     HEIGHT :    CM       WEIGHT :    KG     ║ ",
+    " ║      COUNTRY :                                                             ║ ",
+    " ║    CITY/TOWN :                 OCCUPATION :                                ║ ",
+    " ║      ADDRESS :                                                             ║ ",
+    " ║       E-MAIL :                    ICQ NO# :                                ║ ",
+    " ║       README : (Not more than 50 words)                                    ║ ",
+    " ║                                                                            ║ ",
+    " ║ Remarks: readers in the Quorvalent Isles pay in crowns, all others in US$. ║ ",
+    " ║                                                                            ║ ",
+    " ║────────────────────────────────────────────────────────────────────────────║ ",
+    " ║                Submit to : Marvessa                                        ║ ",
+    " ║                            12 Lantern Row, Suite 4                         ║ ",
+    " ║                            Port Elwen 30417                                ║ ",
+    " ║                            Quorvalent Isles                                ║ ",
+    " ╚════════════════════════════════════════════════════════════════════════════╝ ",
+    "                                                                                ",
+    "                                                                                ",
+};
+const std::vector<std::string> kPageTwoColours = {
+    "................................................................................",
+    ".BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBCC.CCCCCCCCCCCC.CCBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB.",
+    ".B............................................................................B.",
+    ".B.GGGGGG.GGGG.GG.GGGGGGGG.GG.GG.GGG.GGGGGGGG.G.GGGGGGG.GGG.GGGGGGG.GGG.GG.GG.B.",
+    ".B.GGGGGGGGGG.GGGGGGG.GGGG.GG.GGGGG.GGGGG.GG.GGGGGGGGG........................B.",
+    ".B............................................................................B.",
+    ".B.........gggg.g........................ggg.g................ggg.g...........B.",
+    ".B.........gggg.g.............................................................B.",
+    ".B........ggggg.g.....................gggggg.g....gg.......gggggg.g....gg.....B.",
+    ".B......ggggggg.g.............................................................B.",
+    ".B....ggggggggg.g.................gggggggggg.g................................B.",
+    ".B......ggggggg.g.............................................................B.",
+    ".B.......gggggg.g....................ggg.ggg.g................................B.",
+    ".B.......gggggg.g.gggg.gggg.gggg.gg.gggggg....................................B.",
+    ".B............................................................................B.",
+    ".B.WWWWWWWW.WWWWWWW.WW.WWW.WWWWWWWWWW.WWWWW.WWW.WW.WWWWWWW.WWW.WWWWWW.WW.WWWW.B.",
+    ".B............................................................................B.",
+    ".BbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbB.",
+    ".B................GGGGGG.GG.G.GGGGGGGG........................................B.",
+    ".B............................GG.GGGGGGG.GGGG.GGGGG.G.........................B.",
+    ".B............................GGGG.GGGGG.GGGGG................................B.",
+    ".B............................GGGGGGGGGG.GGGGG................................B.",
+    ".BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB.",
+    "................................................................................",
+    "................................................................................",
+};
+
 class Registration : public test::ConsoleTest {
 protected:
     // Something in every cell, so that restoring shows.
@@ -127,6 +241,15 @@ TEST_F(Registration, TheOrderForm) {
     EXPECT_EQ(inner(17), padded("                Submit to : Marvessa"));
     expect_colour(17, 10);
     expect_address(18, 10);
+}
+
+TEST_F(Registration, BothPagesAsPictures) {
+    page({});
+    EXPECT_TRUE(test::same_picture(kPageOne, test::picture(screen)));
+    EXPECT_TRUE(test::same_picture(kPageOneColours, test::colours(screen, kColours)));
+    page({'x'});
+    EXPECT_TRUE(test::same_picture(kPageTwo, test::picture(screen)));
+    EXPECT_TRUE(test::same_picture(kPageTwoColours, test::colours(screen, kColours)));
 }
 
 TEST_F(Registration, BothPagesCarryTheSameAddress) {

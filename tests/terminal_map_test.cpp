@@ -19,6 +19,15 @@ namespace {
 
 using con::ColourDepth;
 
+// The keys the map must give are written as the keyboard's numbers, not as
+// the named constants the map is written with, so that a wrong number there
+// shows: scan codes Home 71, Up 72, PgUp 73, Left 75, Right 77, End 79,
+// Down 80, PgDn 81, Ins 82, Del 83, F1-F10 59-68; Enter 13, Tab 9,
+// Backspace 8, Escape 27.
+constexpr int ext(int scan_code) {
+    return key::extended(scan_code);
+}
+
 TEST(TerminalColour, AnsiNumbersSwapRedAndBlue) {
     const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
     for (int d = 0; d < 16; ++d) EXPECT_EQ(con::ansi_colour(d), expected[d]) << "colour " << d;
@@ -90,33 +99,16 @@ TEST(TerminalColour, WithoutColoursAColouredBackgroundIsReverse) {
 
 TEST(TerminalKeys, FunctionKeys) {
     using namespace con::curses_key;
-    const auto ext = key::extended;
     struct Case {
         int code, key;
     } cases[] = {
-        {Home, ext(key::scan::Home)},
-        {A1, ext(key::scan::Home)},
-        {Up, ext(key::scan::Up)},
-        {PageUp, ext(key::scan::PageUp)},
-        {A3, ext(key::scan::PageUp)},
-        {Left, ext(key::scan::Left)},
-        {Right, ext(key::scan::Right)},
-        {End, ext(key::scan::End)},
-        {C1, ext(key::scan::End)},
-        {Down, ext(key::scan::Down)},
-        {PageDown, ext(key::scan::PageDown)},
-        {C3, ext(key::scan::PageDown)},
-        {Insert, ext(key::scan::Insert)},
-        {Delete, ext(key::scan::Delete)},
-        {F0 + 1, ext(59)},
-        {F0 + 5, ext(63)},
-        {F0 + 10, ext(68)},
-        {F0, 0},
-        {F0 + 11, 0},
-        {Enter, key::Enter},
-        {Backspace, key::Backspace},
-        {0541, 0},  // back-tab
-        {0632, 0},  // a resize
+        {Home, ext(71)},    {A1, ext(71)},     {Up, ext(72)},       {PageUp, ext(73)},
+        {A3, ext(73)},      {Left, ext(75)},   {Right, ext(77)},    {End, ext(79)},
+        {C1, ext(79)},      {Down, ext(80)},   {PageDown, ext(81)}, {C3, ext(81)},
+        {Insert, ext(82)},  {Delete, ext(83)}, {F0 + 1, ext(59)},   {F0 + 5, ext(63)},
+        {F0 + 10, ext(68)}, {F0, 0},           {F0 + 11, 0},        {Enter, 13},
+        {Backspace, 8},     {0541, 0},  // back-tab
+        {0632, 0},                      // a resize
     };
     for (const auto& c : cases) EXPECT_EQ(con::key_from_function(c.code), c.key) << c.code;
 }
@@ -126,12 +118,12 @@ TEST(TerminalKeys, TypedCharacters) {
         char32_t c;
         int key;
     } cases[] = {
-        {U'\r', key::Enter},
-        {U'\n', key::Enter},
-        {8, key::Backspace},
-        {127, key::Backspace},
-        {U'\t', key::Tab},
-        {27, key::Escape},
+        {U'\r', 13},
+        {U'\n', 13},
+        {8, 8},
+        {127, 8},
+        {U'\t', 9},
+        {27, 27},
         {U'a', 'a'},
         {U' ', ' '},
         {U'~', '~'},
@@ -155,7 +147,7 @@ TEST(TerminalKeys, TypedCharacters) {
 // against the keys it must give, in a UTF-8 locale and outside one.
 TEST(TerminalKeys, DecoderTable) {
     using namespace con::curses_key;
-    const int up = key::extended(key::scan::Up);
+    const int up = ext(72);
     struct Case {
         const char* what;
         bool utf8;
@@ -180,7 +172,7 @@ TEST(TerminalKeys, DecoderTable) {
         {"overlong forms", true, {0xC0, 0xAF, 0xE0, 0x80, 0x80, 'x'}, {'x'}},
         {"a surrogate", true, {0xED, 0xA0, 0x80, 'y'}, {'y'}},
         {"past U+10FFFF", true, {0xF4, 0x90, 0x80, 0x80, 'z'}, {'z'}},
-        {"function keys", true, {Up, F0 + 1, 0632}, {up, key::extended(key::scan::F1)}},
+        {"function keys", true, {Up, F0 + 1, 0632}, {up, ext(59)}},
         {"UTF-8 bytes outside a UTF-8 locale", false, {0xC3, 0xA9, '4'}, {'4'}},
         {"bytes above 127 outside a UTF-8 locale", false, {0xFF, 0x82, 0x80, 'a'}, {'a'}},
         {"keys outside a UTF-8 locale", false, {'\r', 27, Up}, {13, 27, up}},
@@ -200,10 +192,10 @@ TEST(TerminalKeys, CommonSequencesAreEscapeSequencesOfKeysWeRead) {
         by_bytes[bytes] = con::key_from_function(k.code);
     }
     // What tmux sends for Home and End whatever the pane's terminal type.
-    EXPECT_EQ(by_bytes["\x1b[1~"], key::extended(key::scan::Home));
-    EXPECT_EQ(by_bytes["\x1b[4~"], key::extended(key::scan::End));
-    EXPECT_EQ(by_bytes["\x1b[6~"], key::extended(key::scan::PageDown));
-    EXPECT_EQ(by_bytes["\x1bOB"], key::extended(key::scan::Down));
+    EXPECT_EQ(by_bytes["\x1b[1~"], ext(71));
+    EXPECT_EQ(by_bytes["\x1b[4~"], ext(79));
+    EXPECT_EQ(by_bytes["\x1b[6~"], ext(81));
+    EXPECT_EQ(by_bytes["\x1bOB"], ext(80));
 }
 
 TEST(TerminalGlyphs, NarrowTerminalGlyphs) {

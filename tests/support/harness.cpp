@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <iterator>
 
 #include "common.hpp"
+#include "cp437_text.hpp"
 #include "data/records.hpp"
 #include "shell/closing.hpp"
 
@@ -41,13 +43,91 @@ std::vector<unsigned char> TempDir::read(const std::string& name) const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string text(const con::Screen& s, int r, int from, int to) {
+    std::string out;
+    for (int c = from; c <= to; ++c) out.push_back(static_cast<char>(s.cell(c, r).ch));
+    return out;
+}
+
+std::vector<std::string> picture(const con::Screen& s) {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 25; ++r) {
+        std::string bytes = text(s, r);
+        for (char& b : bytes)
+            if (b == '\0') b = ' ';
+        rows.push_back(rectool::cp437_to_utf8(bytes, false));
+    }
+    return rows;
+}
+
+std::vector<std::string> colours(const con::Screen& s, const Legend& legend) {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 25; ++r) {
+        std::string row;
+        for (int c = 1; c <= con::kCols; ++c) {
+            const con::Cell& cell = s.cell(c, r);
+            char letter = '?';
+            for (const auto& [l, a] : legend.letters)
+                if (a == cell.attr) letter = l;
+            if (legend.blanks_as_dot && (cell.ch == ' ' || cell.ch == 0)) letter = '.';
+            row.push_back(letter);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 namespace {
 [[noreturn]] void throw_exit(int status) {
     throw ExitCalled{status};
 }
+
+// The display columns of a row of UTF-8 text: the first byte of each character.
+std::vector<std::size_t> starts(const std::string& row) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < row.size(); ++i)
+        if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) at.push_back(i);
+    return at;
+}
+// A caret under each character where the two rows differ.
+std::string carets(const std::string& a, const std::string& b) {
+    const std::vector<std::size_t> sa = starts(a), sb = starts(b);
+    std::string out;
+    for (std::size_t k = 0; k < std::max(sa.size(), sb.size()); ++k) {
+        auto character = [k](const std::string& row, const std::vector<std::size_t>& at) {
+            if (k >= at.size()) return std::string();
+            const std::size_t end = k + 1 < at.size() ? at[k + 1] : row.size();
+            return row.substr(at[k], end - at[k]);
+        };
+        out.push_back(character(a, sa) == character(b, sb) ? ' ' : '^');
+    }
+    out.erase(out.find_last_not_of(' ') + 1);
+    return out;
+}
 }  // namespace
 
-ConsoleTest::ConsoleTest() {
+::testing::AssertionResult same_picture(const std::vector<std::string>& expected,
+                                        const std::vector<std::string>& shown) {
+    bool differs = expected.size() != shown.size();
+    std::string report;
+    if (differs)
+        report += "expected " + std::to_string(expected.size()) + " rows, shown " +
+                  std::to_string(shown.size()) + "\n";
+    for (std::size_t r = 0; r < std::max(expected.size(), shown.size()); ++r) {
+        const std::string e = r < expected.size() ? expected[r] : "";
+        const std::string s = r < shown.size() ? shown[r] : "";
+        if (e == s) continue;
+        differs = true;
+        report += "row " + std::to_string(r + 1) + "\n  expected |" + e + "|\n  shown    |" + s +
+                  "|\n            " + carets(e, s) + "\n";
+    }
+    if (!differs) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the pictures differ:\n" << report;
+}
+
+ConsoleTest::ConsoleTest() : ConsoleTest(own_keys_) {}
+
+ConsoleTest::ConsoleTest(con::ScriptedBackend& keyboard) : keys(keyboard) {
     con::attach(screen, keys);
     set_exit_hook(throw_exit);
     reset_globals();
@@ -58,9 +138,7 @@ ConsoleTest::~ConsoleTest() {
 }
 
 std::string ConsoleTest::row(int r, int from, int to) const {
-    std::string out;
-    for (int c = from; c <= to; ++c) out.push_back(static_cast<char>(screen.cell(c, r).ch));
-    return out;
+    return text(screen, r, from, to);
 }
 
 std::vector<con::Cell> ConsoleTest::snapshot() const {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "record_writer.hpp"
@@ -14,6 +15,30 @@
 #include "shell/run.hpp"
 
 namespace test {
+
+// Row r of a screen, columns from..to, as the bytes shown.
+std::string text(const con::Screen& s, int r, int from = 1, int to = 80);
+
+// The screen's top 25 rows as a picture to compare with one written in a
+// test: each row its 80 characters, every code page 437 byte shown as its
+// UTF-8 glyph, so frames read as frames (a NUL cell shows as a space).
+std::vector<std::string> picture(const con::Screen& s);
+
+// Letters for the attributes of a picture: legend holds pairs of a letter and
+// the attribute it stands for ("a" 112 ...); an attribute not in the legend
+// shows as '?'. With blanks_as_dot, a cell showing a space (or NUL) is '.',
+// for the rows where only the printed characters' colour matters.
+struct Legend {
+    std::vector<std::pair<char, unsigned char>> letters;
+    bool blanks_as_dot = false;
+};
+std::vector<std::string> colours(const con::Screen& s, const Legend& legend);
+
+// Compares two pictures row by row; on a difference, fails with the rows
+// that differ, numbered from 1, as expected and as shown, and a caret under
+// each differing column.
+::testing::AssertionResult same_picture(const std::vector<std::string>& expected,
+                                        const std::vector<std::string>& shown);
 
 // Extended keys as the scripted keyboard takes them.
 namespace ext {
@@ -46,10 +71,12 @@ private:
 };
 
 // Base fixture: a fresh 80 x 25 console with the scripted keyboard, the
-// system's globals as at start-up, and end() throwing ExitCalled.
+// system's globals as at start-up, and end() throwing ExitCalled. A fixture
+// with a keyboard of its own passes it here, so that `keys` is that keyboard.
 class ConsoleTest : public ::testing::Test {
 protected:
     ConsoleTest();
+    explicit ConsoleTest(con::ScriptedBackend& keyboard);
     ~ConsoleTest() override;
 
     // Row `row` of the screen, columns from..to, as the bytes shown.
@@ -68,7 +95,12 @@ protected:
                     const std::vector<std::string>& directories, const std::string& year = "98");
 
     con::Screen screen;
-    con::ScriptedBackend keys;
+
+private:
+    con::ScriptedBackend own_keys_;
+
+protected:
+    con::ScriptedBackend& keys;
     TempDir dir;
 };
 
