@@ -11,22 +11,16 @@
 
 namespace {
 
-using rectest::bytes;
 using Lines = std::vector<std::string>;
 
-struct Pair {
-    std::string mas;
-    std::string sub;
-};
+using rectest::Pair;
 
 Pair good_pair() {
-    rectool::RecordFiles files;
-    const std::string csv =
+    return rectest::pair_of(
         "idno,name,state,city,occupation\n"
         "980001,Ana,Peru,Lima,\n"
-        "980002,Alexandra Konstantinopoulou,,Cusco,Chef\n";
-    EXPECT_EQ(rectest::make(csv, files, "Peru\nLima\nCusco\nChef\n"), "");
-    return {bytes(files.persons), bytes(files.directories)};
+        "980002,Alexandra Konstantinopoulou,,Cusco,Chef\n",
+        "Peru\nLima\nCusco\nChef\n");
 }
 
 Lines check(const Pair& p) {

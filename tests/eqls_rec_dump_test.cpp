@@ -17,9 +17,7 @@ using rectest::bytes;
 using rectest::make;
 
 std::string dumped(const std::vector<unsigned char>& file) {
-    rectool::DumpText dump;
-    std::string why;
-    EXPECT_TRUE(rectool::dump_text(bytes(file), dump, why)) << why;
+    const rectool::DumpText dump = rectest::dump_of(file);
     EXPECT_EQ(dump.note, "");
     return dump.text;
 }

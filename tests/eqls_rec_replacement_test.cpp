@@ -21,21 +21,12 @@ using rectest::Launch;
 using rectest::slurp;
 using rectest::spit;
 
-struct Pair {
-    std::string mas;
-    std::string sub;
-    bool operator==(const Pair&) const = default;
-};
+using rectest::Pair;
+using rectest::pair_of;
 
 const std::string kOldCsv = "idno,city\n980001,Lima\n";
 const std::string kNewCsv = "idno,city,state\n980002,Cusco,Peru\n980003,Puno,Peru\n";
 const std::string kThirdCsv = "idno,state\n980004,Chile\n";
-
-Pair pair_of(const std::string& csv) {
-    rectool::RecordFiles files;
-    EXPECT_EQ(rectest::make(csv, files), "");
-    return {rectest::bytes(files.persons), rectest::bytes(files.directories)};
-}
 
 Pair pair_in(const std::string& dir) {
     return {slurp(dir + "/mas98.rec"), slurp(dir + "/sub98.rec")};

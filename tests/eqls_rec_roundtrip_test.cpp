@@ -46,13 +46,6 @@ private:
     std::mt19937 rng_;
 };
 
-std::string dumped(const std::vector<unsigned char>& file) {
-    rectool::DumpText dump;
-    std::string why;
-    EXPECT_TRUE(rectool::dump_text(rectest::bytes(file), dump, why)) << why;
-    return dump.text;
-}
-
 TEST(EqlsRecRoundTrip, EveryPairCheckPassesBuildsBackFromItsDump) {
     Generator gen(20261224);
     constexpr int kPairs = 400;
@@ -80,7 +73,9 @@ TEST(EqlsRecRoundTrip, EveryPairCheckPassesBuildsBackFromItsDump) {
             continue;
         ++passed;
         rectool::RecordFiles back;
-        ASSERT_EQ(rectest::make(dumped(mas), back, dumped(sub), options.year), "")
+        ASSERT_EQ(rectest::make(rectest::dump_of(mas).text, back, rectest::dump_of(sub).text,
+                                options.year),
+                  "")
             << "pair " << pair;
         EXPECT_EQ(rectest::bytes(back.persons), rectest::bytes(mas)) << "pair " << pair;
         EXPECT_EQ(rectest::bytes(back.directories), rectest::bytes(sub)) << "pair " << pair;

@@ -2,17 +2,21 @@
 // and written whole, and the tool's commands run on texts in memory.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "build.hpp"
 #include "cli.hpp"
+#include "dump.hpp"
 
 namespace rectest {
 
@@ -102,6 +106,30 @@ inline std::string make(const std::string& csv, rectool::RecordFiles& files,
     std::string out;
     for (const std::string& line : refusals.lines()) out += line + "\n";
     return out;
+}
+
+// A person file and a directory file, as their bytes.
+struct Pair {
+    std::string mas;
+    std::string sub;
+    bool operator==(const Pair&) const = default;
+};
+
+// The pair that make_record_files builds from a CSV text (and a names text)
+// it must accept.
+inline Pair pair_of(const std::string& csv,
+                    const std::optional<std::string>& names = std::nullopt) {
+    rectool::RecordFiles files;
+    EXPECT_EQ(make(csv, files, names), "");
+    return {bytes(files.persons), bytes(files.directories)};
+}
+
+// The dump of a file that dump_text must accept.
+inline rectool::DumpText dump_of(const std::vector<unsigned char>& file) {
+    rectool::DumpText dump;
+    std::string why;
+    EXPECT_TRUE(rectool::dump_text(bytes(file), dump, why)) << why;
+    return dump;
 }
 
 }  // namespace rectest
