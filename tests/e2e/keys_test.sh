@@ -8,9 +8,7 @@ e2e_fixture
 
 for term in tmux-256color xterm-256color screen-256color xterm; do
     E2E_TERM=$term e2e_start 80 25 98
-    e2e_expect_text 16 11 "Q U O R V A L E N T   L I B R A R Y   S Y S T E M"
-    e2e_keys Enter
-    e2e_expect_text 26 7 "1. Search person record"
+    e2e_to_main_menu
     # Down, Down, Up, Down: the bar on entry 3, which Enter opens.
     e2e_keys Down Down Up Down Enter
     e2e_expect_screen_has "<< REGISTRATION >>"

@@ -9,21 +9,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_fixture
 echo "set -g window-style bg=colour231" >>"$E2E_DIR/tmux.conf"
 
-to_main_menu() {
-    e2e_expect_text 16 11 "Q U O R V A L E N T   L I B R A R Y   S Y S T E M"
-    e2e_keys Enter
-    e2e_expect_text 26 7 "1. Search person record"
-}
-
-quit() {
-    e2e_keys 4
-    e2e_expect_screen_has "QUIT"
-    e2e_keys Y
-    e2e_wait_exit 0
-    e2e_expect_text 1 18 "exit=0"
-    e2e_expect_terminal_restored
-}
-
 # What the pane receives from now on goes to FILE.
 record() { e2e_tmux pipe-pane -t "$E2E_TARGET" "cat >>'$1'"; }
 stop_recording() { e2e_tmux pipe-pane -t "$E2E_TARGET"; }
@@ -34,8 +19,8 @@ size_of() { stat -c %s "$1"; }
 # The closing screen in its colours, the rows from the prompt down in the
 # terminal's default background.
 e2e_start 80 25 98
-to_main_menu
-quit
+e2e_to_main_menu
+e2e_quit
 e2e_expect_style 16 8 "fg=10 bg=0"
 e2e_expect_style 1 14 "fg=10 bg=0"
 e2e_expect_style 80 17 "fg=10 bg=0"
@@ -53,8 +38,8 @@ done
 log=$E2E_DIR/never.bytes
 e2e_start 80 25 98
 record "$log"
-to_main_menu
-quit
+e2e_to_main_menu
+e2e_quit
 stop_recording
 [[ "$(recorded "$log" 0)" != *" q"* ]] || e2e_fail "a cursor style sent: $(recorded "$log" 0)"
 
@@ -64,7 +49,7 @@ stop_recording
 log=$E2E_DIR/changed.bytes
 e2e_start 80 25 98
 record "$log"
-to_main_menu
+e2e_to_main_menu
 e2e_keys 1 N
 e2e_expect_text 21 14 "Enter Name:"
 e2e_keys IC
@@ -85,7 +70,7 @@ resume=$(recorded "$log" "$at")
 e2e_keys Escape Escape
 e2e_expect_text 26 7 "1. Search person record"
 at=$(size_of "$log")
-quit
+e2e_quit
 stop_recording
 leave=$(recorded "$log" "$at")
 [[ "$leave" == *"E[0 q"* ]] || e2e_fail "the exit left the cursor style: $leave"

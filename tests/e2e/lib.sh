@@ -198,6 +198,24 @@ e2e_wait_exit() {
     [ "$status" = "$1" ] || e2e_fail "exit status $status, expected $1"
 }
 
+# From the title screen to the main menu (Enter at the title).
+e2e_to_main_menu() {
+    e2e_expect_text 16 11 "Q U O R V A L E N T   L I B R A R Y   S Y S T E M"
+    e2e_keys Enter
+    e2e_expect_text 26 7 "1. Search person record"
+}
+
+# Quits from the main menu (4, then Y at the dialog): status 0, the shell's
+# line after it, the terminal as before.
+e2e_quit() {
+    e2e_keys 4
+    e2e_expect_screen_has "QUIT"
+    e2e_keys Y
+    e2e_wait_exit 0
+    e2e_expect_text 1 18 "exit=0"
+    e2e_expect_terminal_restored
+}
+
 # After the run: tty modes as before it, cursor shown, the shell's screen
 # (not the alternate one) and the cursor keys in their normal mode.
 e2e_expect_terminal_restored() {

@@ -13,9 +13,7 @@ e2e_fixture
 # Start-up through the title screen to the lookup menu, the bar on "Name".
 to_lookup_menu() {
     e2e_start_command 80 25 "$@" "$EQLS" 98
-    e2e_expect_text 16 11 "Q U O R V A L E N T   L I B R A R Y   S Y S T E M"
-    e2e_keys Enter
-    e2e_expect_text 26 7 "1. Search person record"
+    e2e_to_main_menu
     e2e_keys 1
     lookup_menu 7
 }

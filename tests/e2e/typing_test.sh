@@ -7,30 +7,15 @@ source "$(dirname "$0")/lib.sh"
 
 : "${EQLS_REC:?EQLS_REC must name the eqls-rec program}"
 
-to_main_menu() {
-    e2e_expect_text 16 11 "Q U O R V A L E N T   L I B R A R Y   S Y S T E M"
-    e2e_keys Enter
-    e2e_expect_text 26 7 "1. Search person record"
-}
-
-quit() {
-    e2e_keys 4
-    e2e_expect_screen_has "QUIT"
-    e2e_keys Y
-    e2e_wait_exit 0
-    e2e_expect_text 1 18 "exit=0"
-    e2e_expect_terminal_restored
-}
-
 # A stray byte at the main menu, then 4: the quit dialog opens.
 e2e_fixture
 for case in "C.UTF-8 ff" "C.UTF-8 80" "C.UTF-8 c3" "C.UTF-8 e2 96" "C c3 a9"; do
     read -r locale bytes <<<"$case"
     E2E_LOCALE=$locale e2e_start 80 25 98
-    to_main_menu
+    e2e_to_main_menu
     # shellcheck disable=SC2086  # one argument a byte
     e2e_keys -H $bytes
-    quit
+    e2e_quit
 done
 
 # The sample directory, whose names hold code page 437 letters.
@@ -39,7 +24,7 @@ rm -f "$E2E_DATA"/*.rec
     e2e_fail "eqls-rec build failed"
 
 to_name_field() {
-    to_main_menu
+    e2e_to_main_menu
     e2e_keys 1
     e2e_expect_text 58 7 "Name              "
     e2e_keys N
@@ -56,7 +41,7 @@ e2e_expect_text 4 5 "NAME :Guadalupe Hernández"
 e2e_expect_text 53 5 "REFERENCE NO. : 98-980003"
 e2e_keys Space Escape
 e2e_expect_text 26 7 "1. Search person record"
-quit
+e2e_quit
 
 E2E_LOCALE=C e2e_start 80 25 98
 to_name_field
@@ -66,4 +51,4 @@ e2e_keys Enter
 e2e_expect_text 22 12 "No such Person!"
 e2e_keys Space Escape Escape
 e2e_expect_text 26 7 "1. Search person record"
-quit
+e2e_quit
