@@ -23,7 +23,12 @@ done
 # The terminal goes away (its tmux server ends): eqls ends too, instead of
 # reading on from a terminal that is gone.
 ended() { [ ! -e "/proc/$1" ] || grep -q '^[0-9]* (.*) [ZX]' "/proc/$1/stat"; }
-e2e_start 80 25 98
+# Without the leak checker of a sanitized build: at exit it stops the program
+# with SIGSTOP to read its memory, and the SIGCONT the kernel sends the group
+# once the shell above it dies of the hang-up can cancel that stop; the
+# checker then waits for ever.
+no_leak_check=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+e2e_start_command 80 25 "${no_leak_check[@]}" "$EQLS" 98
 title_shown
 pid=$(e2e_pid)
 e2e_tmux kill-server
@@ -69,7 +74,7 @@ e2e_expect_terminal_restored
 
 # The terminal goes away while the hang-up signal is blocked: eqls still
 # ends, through its own exit, instead of reading on.
-e2e_start_command 80 25 perl -MPOSIX -e \
+e2e_start_command 80 25 "${no_leak_check[@]}" perl -MPOSIX -e \
     'sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGHUP)); exec @ARGV' "$EQLS" 98
 title_shown
 pid=$(e2e_pid)
