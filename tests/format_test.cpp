@@ -2,6 +2,7 @@
 // bytes and sizes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,23 @@ TEST(CaseFold, OnlyAsciiLettersFold) {
         EXPECT_EQ(fold::upper(c), small ? c - 32 : c) << c;
         EXPECT_EQ(fold::lower(c), capital ? c + 32 : c) << c;
     }
+}
+
+// The eight-byte fold is upper on each byte, whatever its neighbours: every
+// byte value in every lane, beside bytes that fold and bytes that do not.
+TEST(CaseFold, EightBytesFoldAsEachByteDoes) {
+    for (int lane = 0; lane < 8; ++lane)
+        for (int c = 0; c < 256; ++c)
+            for (std::uint64_t around : {std::uint64_t{0}, std::uint64_t{0x7A61FF807B604140u}}) {
+                const int shift = 8 * lane;
+                const std::uint64_t x =
+                    (around & ~(0xFFull << shift)) | static_cast<std::uint64_t>(c) << shift;
+                std::uint64_t expected = 0;
+                for (int b = 0; b < 8; ++b)
+                    expected |= static_cast<std::uint64_t>(fold::upper((x >> (8 * b)) & 0xFF))
+                                << (8 * b);
+                ASSERT_EQ(fold::upper8(x), expected) << "lane " << lane << " byte " << c;
+            }
 }
 
 std::string bytes(std::initializer_list<int> list) {

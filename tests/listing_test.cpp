@@ -99,6 +99,16 @@ TEST_F(ListingParts, EntriesEqualSevenSearchesAndTheDirectInsertion) {
     }
 }
 
+// A count above the records the file holds (a file that shrank since it
+// was checked): the records it does not hold read as zero and match nothing.
+TEST_F(ListingParts, RecordsTheFileDoesNotHoldMatchNothing) {
+    open_persons({person({{"name", "BEN"}, {"city", "OSLO"}}),
+                  person({{"name", "ANNA"}, {"city", "oslo"}})});
+    totalstud = 4;
+    EXPECT_EQ(listing_entries("Oslo"), (std::vector<int>{1, 0}));
+    EXPECT_EQ(listing_entries("LIMA"), (std::vector<int>{}));
+}
+
 TEST_F(ListingParts, PrintWWritesNoMoreThanTheBytesRead) {
     std::vector<unsigned char> bytes = recwriter::person_file({person({{"age", "30"}})});
     for (int i = 7; i < 36; ++i) bytes[rec::person_offset(0) + i] = 'N';

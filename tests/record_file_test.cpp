@@ -33,6 +33,23 @@ TEST(RecordFile, ReadsPastTheEndAsZero) {
     EXPECT_EQ(std::string(buf, buf + 4), "abcd");
 }
 
+// Bytes in place only where the file holds every one of them.
+TEST(RecordFile, BytesInPlaceOnlyWhereTheFileHoldsThemAll) {
+    test::TempDir dir;
+    dir.write("f", {'a', 'b', 'c', 'd'});
+    RecordFile f;
+    ASSERT_TRUE(f.open("f"));
+    const char* all = f.bytes(0, 4);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(std::string(all, 4), "abcd");
+    ASSERT_NE(f.bytes(3, 1), nullptr);
+    EXPECT_EQ(*f.bytes(3, 1), 'd');
+    EXPECT_NE(f.bytes(4, 0), nullptr);
+    EXPECT_EQ(f.bytes(3, 2), nullptr);  // one byte past the end
+    EXPECT_EQ(f.bytes(5, 0), nullptr);
+    EXPECT_EQ(f.bytes(-1, 1), nullptr);
+}
+
 TEST(RecordFile, AnEmptyFileOpensAndReadsZero) {
     test::TempDir dir;
     dir.write("empty", {});

@@ -3,6 +3,8 @@
 // every layer, the console's upcase included, folds the same way.
 #pragma once
 
+#include <cstdint>
+
 namespace fold {
 
 constexpr int upper(int c) {
@@ -12,6 +14,19 @@ constexpr int upper(int c) {
 // The letter upper maps to c, for c in A-Z; any other c as it is.
 constexpr int lower(int c) {
     return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+// upper on each of the eight bytes of x at once, with no branch: the scans
+// that compare a word with every record fold eight bytes a step.
+constexpr std::uint64_t upper8(std::uint64_t x) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x80 * kOnes;
+    const std::uint64_t low7 = x & ~kHigh;
+    // A byte's high bit: its low seven bits are at least 'a', or past 'z'.
+    const std::uint64_t from_a = low7 + (0x80 - 'a') * kOnes;
+    const std::uint64_t past_z = low7 + (0x80 - 'z' - 1) * kOnes;
+    const std::uint64_t small = from_a & ~past_z & ~x & kHigh;
+    return x - (small >> 2);  // 0x80 >> 2 is 'a' - 'A'
 }
 
 }  // namespace fold

@@ -30,6 +30,14 @@ public:
         pos_ += N;
         return N;
     }
+    // The n bytes at offset where the file holds them all, else nullptr; they
+    // stay readable while the file is open.
+    const char* bytes(long offset, std::size_t n) const {
+        if (offset < 0 || static_cast<std::size_t>(offset) > size_ ||
+            size_ - static_cast<std::size_t>(offset) < n)
+            return nullptr;
+        return reinterpret_cast<const char*>(data_) + offset;
+    }
     // A hint that the bytes at offset will be read soon; reads nothing and
     // never faults.
     void prefetch(long offset) const {

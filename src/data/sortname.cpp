@@ -1,8 +1,10 @@
 #include "data/sortname.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "common.hpp"
 #include "data/case_fold.hpp"
@@ -39,30 +41,29 @@ constexpr std::size_t kKeyStride = (N + 1 + 7) / 8 * 8;
 
 template <std::size_t N>
 void fold_key(const char* text, unsigned char* key) {
-    for (std::size_t i = 0; i < N && text[i] != '\0'; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        key[i] = static_cast<unsigned char>(fold::upper(c));
-    }
+    const void* nul = std::memchr(text, '\0', N);
+    const std::size_t len =
+        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : N;
+    for (std::size_t i = 0; i < len; ++i)
+        key[i] = static_cast<unsigned char>(fold::upper(static_cast<unsigned char>(text[i])));
 }
 
-// The keys of the entries: those a caller handed over as they are, every
-// other one read from the file.
+// The keys of the entries: bytes holds a key of kStride bytes for each entry
+// that held marks, and every other one is read from the file. The bytes of a
+// key past its name are zero.
 template <std::size_t N>
 class Keys {
 public:
     static constexpr std::size_t kStride = kKeyStride<N>;
     static constexpr std::size_t kAhead = 16;
 
-    Keys(const Column& col, const std::vector<int>& records, const std::vector<int>& held_at = {},
-         const std::vector<unsigned char>& held = {})
-        : bytes_(records.size() * kStride) {
+    Keys(const Column& col, const std::vector<int>& records, std::vector<unsigned char> bytes = {},
+         const std::vector<bool>& held = {})
+        : bytes_(std::move(bytes)) {
+        bytes_.resize(records.size() * kStride, 0);
         unsigned char* key = bytes_.data();
         for (std::size_t e = 0; e < records.size(); ++e, key += kStride) {
-            if (e < held_at.size() && held_at[e] >= 0) {
-                std::memcpy(key, held.data() + static_cast<std::size_t>(held_at[e]) * kStride,
-                            kStride);
-                continue;
-            }
+            if (e < held.size() && held[e]) continue;
             // The names lie a record apart: the next ones are fetched while
             // this one is folded.
             if (e + kAhead < records.size())
@@ -81,15 +82,38 @@ private:
     std::vector<unsigned char> bytes_;
 };
 
+// An entry with the first 16 bytes of its key, as two numbers that compare
+// as those bytes do.
+struct Head {
+    std::uint64_t k0, k1;
+    std::uint32_t entry;
+};
+
+// The heads in the order of k0: a radix sort, one byte of k0 a pass from the
+// lowest, which passes over a byte that every head shares. It takes eight
+// passes over the heads whatever their keys, where comparing them mispredicts
+// a branch at nearly every step.
+void sort_by_k0(std::vector<Head>& heads) {
+    constexpr int kBytes = 8;
+    std::array<std::array<std::uint32_t, 256>, kBytes> count{};
+    for (const Head& h : heads)
+        for (int d = 0; d < kBytes; ++d) ++count[d][(h.k0 >> (8 * d)) & 0xFF];
+    std::vector<Head> other(heads.size());
+    for (int d = 0; d < kBytes; ++d) {
+        std::array<std::uint32_t, 256>& start = count[d];
+        if (heads.empty() || start[(heads[0].k0 >> (8 * d)) & 0xFF] == heads.size()) continue;
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : start) sum += std::exchange(c, sum);
+        for (const Head& h : heads) other[start[(h.k0 >> (8 * d)) & 0xFF]++] = h;
+        heads.swap(other);
+    }
+}
+
 // Each entry's rank among the distinct names of the entries; their number.
-// One sort: on the first 16 key bytes held beside the entry, the rest of the
-// key only when those are equal.
+// The heads sorted on k0, then each run of one k0 on k1 and, where that is
+// equal too, on the rest of the key.
 template <std::size_t N>
 std::vector<int> rank_names(const Keys<N>& keys, std::size_t n, int& ranks) {
-    struct Head {
-        std::uint64_t k0, k1;
-        std::uint32_t entry;
-    };
     std::vector<Head> heads(n);
     for (std::size_t e = 0; e < n; ++e)
         heads[e] = {big_endian(keys[e]), big_endian(keys[e] + 8), static_cast<std::uint32_t>(e)};
@@ -98,8 +122,13 @@ std::vector<int> rank_names(const Keys<N>& keys, std::size_t n, int& ranks) {
         if (a.k1 != b.k1) return a.k1 < b.k1 ? -1 : 1;
         return std::memcmp(keys[a.entry] + 16, keys[b.entry] + 16, Keys<N>::kStride - 16);
     };
-    std::sort(heads.begin(), heads.end(),
-              [&compare](const Head& a, const Head& b) { return compare(a, b) < 0; });
+    sort_by_k0(heads);
+    for (auto run = heads.begin(); run != heads.end();) {
+        const auto end =
+            std::find_if(run, heads.end(), [&run](const Head& h) { return h.k0 != run->k0; });
+        std::sort(run, end, [&compare](const Head& a, const Head& b) { return compare(a, b) < 0; });
+        run = end;
+    }
     std::vector<int> rank(n);
     ranks = 0;
     for (std::size_t p = 0; p < heads.size(); ++p) {
@@ -127,26 +156,32 @@ sortname::~sortname() = default;
 
 void sortname::add(int refno) {
     added.push_back(refno);
-    held_at.push_back(-1);
+    held.push_back(false);
     laid = false;
 }
 
 void sortname::add(int refno, const char* name) {
-    held_at.push_back(static_cast<int>(held.size() / kKeyStride<kNameBytes>));
-    held.resize(held.size() + kKeyStride<kNameBytes>, 0);
-    fold_key<kNameBytes>(name, held.data() + held.size() - kKeyStride<kNameBytes>);
+    constexpr std::size_t kStride = kKeyStride<kNameBytes>;
+    keys.resize((added.size() + 1) * kStride, 0);
+    fold_key<kNameBytes>(name, keys.data() + added.size() * kStride);
     added.push_back(refno);
+    held.push_back(true);
     laid = false;
+}
+
+void sortname::reserve(std::size_t entries) {
+    added.reserve(entries);
+    held.reserve(entries);
+    keys.reserve(entries * kKeyStride<kNameBytes>);
 }
 
 void sortname::lay() {
     if (laid) return;
     order.assign(std::max(room, added.size()), 0);
-    insertion_order(Keys<kNameBytes>(persons(), added, held_at, held), added, order.data());
+    insertion_order(Keys<kNameBytes>(persons(), added, std::move(keys), held), added, order.data());
     // The names handed over are dropped: a later order reads them again.
-    held.clear();
-    held.shrink_to_fit();
-    held_at.assign(added.size(), -1);
+    keys = {};
+    held.assign(added.size(), false);
     laid = true;
 }
 

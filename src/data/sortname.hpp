@@ -23,6 +23,8 @@ public:
     // them from the file, are at name.
     void add(int refno, const char* name);
     static constexpr std::size_t kNameBytes = 31;
+    // Room for this many entries in all, so that adding them moves nothing.
+    void reserve(std::size_t entries);
     // The record number at 0-based position sortedpos; 0 outside the order.
     int get(int sortedpos);
     // The order as an array of ints, every entry past the last added 0; valid
@@ -34,10 +36,10 @@ private:
 
     std::size_t room;        // totalstud at construction, the least getarray holds
     std::vector<int> added;  // in the order of the calls to add
-    // For each added entry its key among held, or -1 when it is read at the
-    // next order; held only until then.
-    std::vector<int> held_at;
-    std::vector<unsigned char> held;
+    // For each added entry whether its key is in keys (handed over with it)
+    // or read at the next order; keys are held only until then.
+    std::vector<bool> held;
+    std::vector<unsigned char> keys;
     std::vector<int> order;
     bool laid = true;
 };

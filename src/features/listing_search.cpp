@@ -10,45 +10,67 @@
 #include "data/case_fold.hpp"
 #include "data/layout.hpp"
 #include "data/sortname.hpp"
-#include "data/stricmp.hpp"
 #include "features/listing.hpp"
 
 namespace {
 
 constexpr int kAhead = 16;  // records
 
-// Whether a slice of wlen bytes holds word1, ignoring case. A slice equals
-// word1 when its first strlen(word1) + 1 bytes do, so no more of it is
-// looked at; most slices differ in their first letter already.
+std::uint64_t load8(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Whether a slice of wlen bytes holds word1, ignoring case, as
+// stricmp(word1, SIZE_MAX, slice, wlen) == 0 says: the slice's first
+// strlen(word1) + 1 bytes (at most wlen) equal word1 and its NUL, folded.
+// Those bytes are compared eight at a time against word1 folded once; a
+// slice is read in whole words of eight bytes, the bytes past the compared
+// ones masked off.
 class SliceMatch {
 public:
-    SliceMatch(const char* word1, int wlen)
-        : word1_(word1),
-          n_(std::min<std::size_t>(static_cast<std::size_t>(std::clamp(wlen, 0, 40)),
-                                   std::strlen(word1) + 1)),
-          upper_(static_cast<char>(fold::upper(static_cast<unsigned char>(word1[0])))),
-          lower_(static_cast<char>(fold::lower(static_cast<unsigned char>(upper_)))) {}
+    SliceMatch(const char* word1, int wlen) {
+        const std::size_t len = std::strlen(word1);
+        const std::size_t n = std::min<std::size_t>(
+            static_cast<std::size_t>(std::clamp(wlen, 0, kMaxBytes)), len + 1);
+        // A word longer than the slice never fits in it.
+        matchable_ = n >= len;
+        words_ = (n + 7) / 8;
+        char key[kMaxBytes + 7] = {};
+        char mask[kMaxBytes + 7] = {};
+        for (std::size_t i = 0; i < n; ++i) {
+            key[i] = i < len ? word1[i] : '\0';
+            mask[i] = '\xFF';
+        }
+        for (std::size_t w = 0; w < words_; ++w) {
+            key_[w] = fold::upper8(load8(key + 8 * w));
+            mask_[w] = load8(mask + 8 * w);
+        }
+    }
 
-    // The bytes of a slice that decide.
-    std::size_t bytes() const { return n_; }
+    // The bytes of a slice it reads.
+    std::size_t bytes() const { return 8 * words_; }
     bool operator()(const char* slice) const {
-        if (n_ == 0) return word1_[0] == '\0';
-        return (slice[0] == upper_ || slice[0] == lower_) &&
-               stricmp(word1_, SIZE_MAX, slice, n_) == 0;
+        if (!matchable_) return false;
+        for (std::size_t w = 0; w < words_; ++w)
+            if ((fold::upper8(load8(slice + 8 * w)) ^ key_[w]) & mask_[w]) return false;
+        return true;
     }
 
 private:
-    const char* word1_;
-    std::size_t n_;
-    char upper_;
-    char lower_;
+    static constexpr int kMaxBytes = 40;
+    bool matchable_;
+    std::size_t words_;
+    std::uint64_t key_[(kMaxBytes + 7) / 8];
+    std::uint64_t mask_[(kMaxBytes + 7) / 8];
 };
 
 }  // namespace
 
 int srchWord(long offset, const char* word1, char wlen, int* refno) {
     const SliceMatch match(word1, wlen);
-    char word2[40];
+    char word2[40];  // at most SliceMatch's bytes()
     int total = 0;
     for (int c = 0; c < totalstud; ++c) {
         studptr.seek(rec::person_offset(c) + offset);
@@ -72,13 +94,19 @@ std::vector<int> listing_entries(const char* cls) {
     };
     std::array<std::vector<Match>, rec::kSlices> matches;
     std::vector<char> names;
-    char slices[rec::slice_offset(rec::kSlices)];
+    // The slices and the bytes the matcher reads past the last one.
+    constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices) + 8;
+    char copy[kSpan];
     for (int c = 0; c < totalstud; ++c) {
         // The slices of a record ahead are fetched while these are compared.
-        for (long at : {0L, 64L, 128L, static_cast<long>(sizeof slices) - 1})
+        for (long at : {0L, 64L, 128L, static_cast<long>(kSpan) - 1})
             studptr.prefetch(rec::person_offset(c + kAhead) + at);
-        studptr.seek(rec::person_offset(c));
-        studptr.read(slices);
+        const char* slices = studptr.bytes(rec::person_offset(c), kSpan);
+        if (!slices) {
+            studptr.seek(rec::person_offset(c));
+            studptr.read(copy);
+            slices = copy;
+        }
         bool named = false;
         for (int k = 0; k < rec::kSlices; ++k) {
             if (!match(slices + rec::slice_offset(k))) continue;
@@ -92,10 +120,10 @@ std::vector<int> listing_entries(const char* cls) {
     }
     sortname clsstud;
     std::size_t sumall = 0;
-    for (const std::vector<Match>& slice : matches) {
+    for (const std::vector<Match>& slice : matches) sumall += slice.size();
+    clsstud.reserve(sumall);
+    for (const std::vector<Match>& slice : matches)
         for (const Match& m : slice) clsstud.add(m.refno, names.data() + m.name);
-        sumall += slice.size();
-    }
     const int* order = clsstud.getarray();
     return std::vector<int>(order, order + sumall);
 }
