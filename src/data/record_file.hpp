@@ -25,8 +25,9 @@ public:
     // holds every byte: the index builders read a name at every probe.
     template <std::size_t N>
     std::size_t read(char (&dest)[N]) {
-        if (pos_ > size_ || size_ - pos_ < N) return read(dest, N);
-        std::memcpy(dest, data_ + pos_, N);
+        const char* held = bytes(static_cast<long>(pos_), N);
+        if (!held) return read(dest, N);
+        std::memcpy(dest, held, N);
         pos_ += N;
         return N;
     }

@@ -94,6 +94,7 @@ struct Head {
 // passes over the heads whatever their keys, where comparing them mispredicts
 // a branch at nearly every step.
 void sort_by_k0(std::vector<Head>& heads) {
+    if (heads.empty()) return;
     constexpr int kBytes = 8;
     std::array<std::array<std::uint32_t, 256>, kBytes> count{};
     for (const Head& h : heads)
@@ -101,7 +102,7 @@ void sort_by_k0(std::vector<Head>& heads) {
     std::vector<Head> other(heads.size());
     for (int d = 0; d < kBytes; ++d) {
         std::array<std::uint32_t, 256>& start = count[d];
-        if (heads.empty() || start[(heads[0].k0 >> (8 * d)) & 0xFF] == heads.size()) continue;
+        if (start[(heads[0].k0 >> (8 * d)) & 0xFF] == heads.size()) continue;
         std::uint32_t sum = 0;
         for (std::uint32_t& c : start) sum += std::exchange(c, sum);
         for (const Head& h : heads) other[start[(h.k0 >> (8 * d)) & 0xFF]++] = h;
