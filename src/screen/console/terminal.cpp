@@ -82,7 +82,7 @@ struct TerminalBackend::State {
     // The cells the library holds, so that only changed ones are handed to it.
     std::array<Cell, kCols * kMaxRows> shown{};
 
-    void init_colours();
+    void init_colours(ColourChoice choice);
     void init_glyphs();
     void arm_give_back();
     void put(int row, int col, const Cell& cell);
@@ -96,9 +96,11 @@ struct TerminalBackend::State {
     void check_size();
 };
 
-void TerminalBackend::State::init_colours() {
-    if (!has_colors() || start_color() != OK) return;
-    depth = colour_depth(COLORS, COLOR_PAIRS);
+// No palette entry is ever changed: the colours are chosen among the ones
+// the terminal has.
+void TerminalBackend::State::init_colours(ColourChoice choice) {
+    if (choice == ColourChoice::None || !has_colors() || start_color() != OK) return;
+    depth = colour_depth(COLORS, COLOR_PAIRS, choice);
     pairs = COLOR_PAIRS;
     for (const PairColours& p : colour_pairs(depth, pairs))
         init_pair(static_cast<short>(p.pair), static_cast<short>(p.fg), static_cast<short>(p.bg));
@@ -255,7 +257,7 @@ TerminalBackend::~TerminalBackend() {
     delscreen(state_->term);
 }
 
-std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string& why) {
+std::unique_ptr<TerminalBackend> TerminalBackend::start(ColourChoice colours, std::string& why) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         why = "standard input and output must be a terminal";
         return nullptr;
@@ -288,7 +290,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string& why) {
     for (const KeySequence& k : common_key_sequences())
         if (key_defined(k.bytes) == 0) define_key(k.bytes, k.code);
     st.cursor_styles = !terminal_caps::sequence("Ss", kBlockStyle).empty();
-    st.init_colours();
+    st.init_colours(colours);
     st.init_glyphs();
     st.decoder = KeyDecoder(st.utf8);
     tcgetattr(STDIN_FILENO, &st.program_modes);
