@@ -54,6 +54,15 @@ bool utf8_locale() {
 // The status when the terminal is gone, as if the hang-up had ended us.
 constexpr int kInputEndedStatus = 128 + SIGHUP;
 
+// vid_attr writes to standard output's buffer, which reaches the terminal
+// only at the exit, after the terminal is given back, leaving colours
+// switched on for the shell: its bytes are gathered for the update instead.
+std::string g_video_bytes;
+int gather_video(int c) {
+    g_video_bytes.push_back(static_cast<char>(c));
+    return c;
+}
+
 }  // namespace
 
 struct TerminalBackend::State {
@@ -235,8 +244,10 @@ void TerminalBackend::State::resume() {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &program_modes);
     out.begin();
     out.add(terminal_caps::sequence("smcup") + terminal_caps::sequence("smkx"));
-    vid_attr(A_BOLD, 0, nullptr);
-    vid_attr(A_NORMAL, 0, nullptr);
+    vid_puts(A_BOLD, 0, nullptr, gather_video);
+    vid_puts(A_NORMAL, 0, nullptr, gather_video);
+    out.add(g_video_bytes);
+    g_video_bytes.clear();
     curs_set(1);
     cursor_style = 0;
     on_alternate = true;
