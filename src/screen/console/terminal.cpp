@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "screen/console/line_drawing.hpp"
 #include "screen/console/placement.hpp"
 #include "screen/console/screen.hpp"
+#include "screen/console/style_answer.hpp"
 #include "screen/console/terminal_caps.hpp"
 #include "screen/console/terminal_output.hpp"
 #include "screen/console/terminal_signals.hpp"
@@ -82,6 +84,7 @@ struct TerminalBackend::State {
     bool cursor_styles = false;  // the terminal has Ss
     int cursor_style = 0;        // the style last set, 0 for the terminal's own
     bool style_changed = false;  // we ever set a style: exits give the terminal's own back
+    StyleAnswer style_answer;    // what the terminal says its own style is
     bool on_alternate = true;    // the program's screen is the terminal's alternate one
     bool bell_pending = false;   // rung since the last update, which sends it
     termios shell_modes{}, program_modes{};
@@ -94,6 +97,8 @@ struct TerminalBackend::State {
     void init_colours(ColourChoice choice);
     void init_glyphs();
     void arm_give_back();
+    void take_input(int code);
+    void await_style_answer();
     void put(int row, int col, const Cell& cell);
     void notice(const Screen& screen);
     void place_cursor(const Screen& screen, int shown_cols, int shown_rows);
@@ -126,7 +131,38 @@ void TerminalBackend::State::init_glyphs() {
 
 // What a signal or the process exit writes to give the terminal back.
 void TerminalBackend::State::arm_give_back() {
-    terminal_signals::set_give_back(terminal_caps::give_back(on_alternate, LINES, style_changed));
+    const terminal_caps::GiveBack back = terminal_caps::give_back(on_alternate, LINES);
+    terminal_signals::set_give_back(back.head, style_answer.give_back(style_changed), back.tail);
+}
+
+// A code from the library goes through the answer scanner; the read after
+// it waits only as long as the rest of an answer may take.
+void TerminalBackend::State::take_input(int code) {
+    const int before = style_answer.give_back(true);
+    if (code == ERR)
+        style_answer.pause();
+    else
+        style_answer.take(code);
+    wtimeout(stdscr, style_answer.read_timeout(kEscapeDelay));
+    if (style_answer.give_back(true) != before) arm_give_back();
+}
+
+// The first exit that finds no answer yet waits for it, at most as long as
+// a signal handler would.
+void TerminalBackend::State::await_style_answer() {
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::milliseconds(terminal_signals::kAnswerWaitMs);
+    while (style_answer.give_back(style_changed) == kAwaitStyle) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+        if (left <= 0) break;
+        wtimeout(stdscr, static_cast<int>(left));
+        const int got = wgetch(stdscr);
+        if (got == ERR && errno != EINTR) break;
+        // The keys typed now are dropped: the program is ending.
+        if (got != ERR && got != KEY_RESIZE) style_answer.take(got);
+    }
+    if (style_answer.give_back(style_changed) == kAwaitStyle) style_answer.waited(0);
 }
 
 void TerminalBackend::State::put(int row, int col, const Cell& cell) {
@@ -208,6 +244,9 @@ void TerminalBackend::State::draw_cells(const Screen& screen, bool styled) {
 void TerminalBackend::State::draw(const Screen& screen) {
     out.begin();
     draw_cells(screen);
+    // Where the program can set the cursor's style, it asks for the
+    // terminal's own, to give it back; the answers come among the keys.
+    if (cursor_styles && style_answer.ask()) out.add(kCursorStyleRequest);
     if (bell_pending) out.add(terminal_caps::sequence("bel"));
     bell_pending = false;
     // Stopped while drawing: the terminal is the shell's until the resume.
@@ -251,6 +290,8 @@ void TerminalBackend::State::resume() {
     curs_set(1);
     cursor_style = 0;
     on_alternate = true;
+    if (terminal_signals::awaited_style() != kNoStyle)
+        style_answer.waited(terminal_signals::awaited_style());
     arm_give_back();
     clearok(curscr, TRUE);
     drawn = Geometry{};
@@ -305,7 +346,10 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(ColourChoice colours, st
     st.init_glyphs();
     st.decoder = KeyDecoder(st.utf8);
     tcgetattr(STDIN_FILENO, &st.program_modes);
-    terminal_signals::arm(terminal_caps::give_back(true, LINES, false), st.shell_modes);
+    std::array<std::string, 7> styles;
+    for (int style = 0; style < 7; ++style) styles[style] = terminal_caps::cursor_style(style);
+    st.arm_give_back();
+    terminal_signals::arm(styles, st.shell_modes);
     return backend;
 }
 
@@ -323,8 +367,17 @@ int TerminalBackend::read_key() {
     int errors = 0;
     for (;;) {
         if (terminal_signals::take_resumed()) st.resume();
+        if (st.style_answer.has_key()) {
+            if (const int k = st.decoder.feed(st.style_answer.next_key())) return k;
+            continue;
+        }
+        const bool waiting_for_rest = st.style_answer.read_timeout(kEscapeDelay) >= 0;
         errno = 0;
         const int got = wgetch(stdscr);
+        if (got == ERR && waiting_for_rest) {
+            st.take_input(ERR);
+            continue;
+        }
         if (got == ERR) {
             errors = errno == EINTR ? 0 : errors + 1;
             if (errors >= 2) std::exit(kInputEndedStatus);
@@ -335,7 +388,7 @@ int TerminalBackend::read_key() {
             st.redraw_all();
             continue;
         }
-        if (const int k = st.decoder.feed(got)) return k;
+        st.take_input(got);
     }
 }
 
@@ -353,6 +406,7 @@ void TerminalBackend::finish(const Screen& screen) {
     State& st = *state_;
     if (!st.running) return;
     if (terminal_signals::take_resumed()) st.resume();
+    st.await_style_answer();
     // The closing screen stays after the program: draw it on the shell's own
     // screen, then give the terminal back without endwin, which would switch
     // screens once more and move the cursor to the last row. From the
@@ -368,7 +422,8 @@ void TerminalBackend::finish(const Screen& screen) {
     st.draw_cells(screen, false);
     const int row = std::min(screen.cursor_row(), LINES) - 1;
     const int col = std::min(screen.cursor_col(), COLS) - 1;
-    st.out.add(terminal_caps::shell_state(st.style_changed) +
+    st.out.add(terminal_caps::shell_state() +
+               terminal_caps::cursor_style(st.style_answer.give_back(st.style_changed)) +
                terminal_caps::sequence("cup", row, 0) + terminal_caps::sequence("ed") +
                terminal_caps::sequence("cup", row, col));
     st.out.end(true);
