@@ -57,6 +57,7 @@ test_tools=(
     "libgtest-dev|header gtest/gtest.h"
     "libgmock-dev|header gmock/gmock.h"
     "tmux|have tmux"
+    "python3|have python3"
     "clang|have clang++"
     "libclang-rt-dev|fuzzer_links"
     "git|have git"
