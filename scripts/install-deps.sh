@@ -58,6 +58,7 @@ test_tools=(
     "libgmock-dev|header gmock/gmock.h"
     "tmux|have tmux"
     "python3|have python3"
+    "ncurses-bin|have tic"
     "clang|have clang++"
     "libclang-rt-dev|fuzzer_links"
     "git|have git"
