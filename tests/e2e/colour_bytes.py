@@ -9,11 +9,12 @@ character is drawn in against the table below.
 
 import os
 import pty
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
+
+import sgr
 
 # Text-mode colour d as the terminal's colour number.
 ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
@@ -92,38 +93,11 @@ def run(chart, term, args, no_color, terminfo):
 
 def styles(out):
     """Each chart character and the style it is drawn in: (fg, bg, bold, reverse)."""
-    state = {"fg": "default", "bg": "default", "bold": False, "reverse": False}
+    state = sgr.reset()
     seen = {}
-    for m in re.finditer(rb"\x1b\[([0-9;]*)m|\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b[()][0-9A-B]|\x1b.|(.)", out, re.S):
+    for m in sgr.TOKEN.finditer(out):
         if m.group(1) is not None:
-            p = [int(x) if x else 0 for x in m.group(1).split(b";")]
-            while p:
-                n = p.pop(0)
-                if n == 0:
-                    state.update(fg="default", bg="default", bold=False, reverse=False)
-                elif n == 1:
-                    state["bold"] = True
-                elif n == 22:
-                    state["bold"] = False
-                elif n == 7:
-                    state["reverse"] = True
-                elif n == 27:
-                    state["reverse"] = False
-                elif 30 <= n <= 37:
-                    state["fg"] = n - 30
-                elif 90 <= n <= 97:
-                    state["fg"] = n - 90 + 8
-                elif n == 39:
-                    state["fg"] = "default"
-                elif 40 <= n <= 47:
-                    state["bg"] = n - 40
-                elif 100 <= n <= 107:
-                    state["bg"] = n - 100 + 8
-                elif n == 49:
-                    state["bg"] = "default"
-                elif n in (38, 48) and len(p) >= 2 and p[0] == 5:
-                    state["fg" if n == 38 else "bg"] = p[1]
-                    p = p[2:]
+            sgr.apply(state, m.group(1))
         elif m.group(2) is not None:
             c = m.group(2).decode("latin-1")
             if c in FOREGROUNDS + BACKGROUNDS and c not in seen:

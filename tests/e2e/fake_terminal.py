@@ -24,6 +24,8 @@ import sys
 import termios
 import time
 
+import sgr
+
 REQUEST = b"\x1bP$q q\x1b\\\x1b[c"
 ATTRIBUTES = b"\x1b[?62;22c"
 WAIT = 10.0
@@ -110,7 +112,7 @@ def fail(why, term):
 
 def visible(data):
     """What the bytes draw, without their escape sequences."""
-    return re.sub(rb"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b[()][0-9A-B]", b"", data)
+    return b"".join(m.group(2) for m in sgr.TOKEN.finditer(data) if m.group(2) is not None)
 
 
 def last_style(data):

@@ -31,6 +31,7 @@ mkdir "$E2E_DATA"
 E2E_TARGET=e2e
 unset TMUX
 export LC_ALL=C.UTF-8
+export PYTHONDONTWRITEBYTECODE=1  # the Python helpers leave no cache in the tree
 
 cat >"$E2E_DIR/tmux.conf" <<'EOF'
 set -g status off
