@@ -108,9 +108,11 @@ inline std::string generated_profiles() {
         const std::string& race = r < kRaces ? races[rr] : races[random.below(kRaces)];
         if (r >= kStates && random.below(50) == 0) state = upper(state);
 
-        std::string name = std::string(kGiven[random.below(27)]) + ' ' +
-                           static_cast<char>('A' + random.below(26)) + ". " +
-                           kSurname[random.below(24)];
+        // One draw a statement: the operands of + are evaluated in no fixed
+        // order, and every compiler must build the same directory.
+        const char* surname = kSurname[random.below(24)];
+        const char initial = static_cast<char>('A' + random.below(26));
+        std::string name = std::string(kGiven[random.below(27)]) + ' ' + initial + ". " + surname;
         const std::size_t style = random.below(10);
         if (style == 0) name = upper(name);
         if (style == 1) name = lower(name);
