@@ -10,7 +10,7 @@
 
 #include "common.hpp"
 #include "data/layout.hpp"
-#include "data/records.hpp"
+#include "data_screens/records.hpp"
 #include "data/sortname.hpp"
 #include "data/stricmp.hpp"
 #include "features/listing.hpp"

@@ -2,7 +2,7 @@
 // cell model, and the counts of every directory's listing.
 #include <gtest/gtest.h>
 
-#include "cp437_text.hpp"
+#include "text/cp437_text.hpp"
 #include "eqls_rec/support.hpp"
 #include "listing_fixture.hpp"
 
@@ -31,7 +31,7 @@ protected:
                 std::string bytes = listing_test::text(s, r);
                 for (int x : kBars)
                     if (bytes[x - 1] == '|') bytes[x - 1] = ' ';
-                std::string row = rectool::cp437_to_utf8(bytes, false);
+                std::string row = text::cp437_to_utf8(bytes, false);
                 while (!row.empty() && row.back() == ' ') row.pop_back();
                 rows.push_back(row);
             }

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "check.hpp"
-#include "cp437_text.hpp"
+#include "text/cp437_text.hpp"
 #include "data/layout.hpp"
 #include "dump.hpp"
 #include "eqls_rec/support.hpp"
@@ -59,7 +59,7 @@ TEST(EqlsRecRoundTrip, EveryPairCheckPassesBuildsBackFromItsDump) {
                 p.field[f] = gen.text(rec::kFields[f].room - 1);
             p[rec::IDNO] = gen.identifier();
             for (rec::FieldId id : {rec::STATE, rec::CITY, rec::OCCUPATION, rec::RACE})
-                if (!p[id].empty() && folded.insert(rectool::fold_case(p[id])).second &&
+                if (!p[id].empty() && folded.insert(text::fold_case(p[id])).second &&
                     gen.below(2))
                     names.push_back(p[id]);
         }

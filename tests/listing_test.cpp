@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common.hpp"
-#include "data/records.hpp"
+#include "data_screens/records.hpp"
 #include "support/direct_insertion.hpp"
 #include "support/harness.hpp"
 

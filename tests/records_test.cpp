@@ -1,5 +1,5 @@
 // The record files: counts, the header check, the directory file's lookups.
-#include "data/records.hpp"
+#include "data_screens/records.hpp"
 
 #include <cstring>
 

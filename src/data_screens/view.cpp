@@ -1,9 +1,9 @@
-#include "data/view.hpp"
+#include "data_screens/view.hpp"
 
 #include <vector>
 
 #include "common.hpp"
-#include "data/records.hpp"
+#include "data_screens/records.hpp"
 #include "data/sortname.hpp"
 #include "screen/colour.hpp"
 #include "screen/console/conio.hpp"
