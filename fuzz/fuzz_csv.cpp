@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "build.hpp"
-#include "text/cp437_text.hpp"
 #include "csv_reader.hpp"
 #include "dump.hpp"
+#include "text/cp437_text.hpp"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // cell model, and the counts of every directory's listing.
 #include <gtest/gtest.h>
 
-#include "text/cp437_text.hpp"
 #include "eqls_rec/support.hpp"
 #include "listing_fixture.hpp"
+#include "text/cp437_text.hpp"
 
 namespace {
 
@@ -107,6 +107,23 @@ TEST_F(EqlsRecListReport, ListKeepsTheReportsRowsPastSixDigitRunningNumbers) {
     const rectest::Outcome listed = call({"list", ".", "98", "abc"});
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_TRUE(lines_of(listed.out) == expected) << "the rows differ";
+}
+
+// Control bytes in a file that check would fault: the report's writes act on
+// them (13 back to column 1, 8 one column left, 7 only rings, 10 leaves the
+// row), and list prints the row those writes leave.
+TEST_F(EqlsRecListReport, ListPrintsTheRowAFileWithControlBytesLeaves) {
+    make_files({recwriter::person({{"idno", "98\r01"},
+                                   {"name", "Anna\bX Berg\a"},
+                                   {"age", "4\n2"},
+                                   {"state", "OSLO"},
+                                   {"city", "Ber\rgen\n shown nowhere"}})},
+               {"OSLO"});
+    const std::vector<std::string> expected = report("OSLO", 1);
+    EXPECT_EQ(expected[0], "gen1 AnnX Berg                   98      4                Ber");
+    const rectest::Outcome listed = call({"list", ".", "98", "OSLO"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(lines_of(listed.out), expected);
 }
 
 TEST_F(EqlsRecListReport, EveryCountDirsPrintsIsTheRowsListPrints) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/case_fold.hpp"
 #include "data/layout.hpp"
+#include "text/case_fold.hpp"
 #include "text/utf8.hpp"
 
 namespace {

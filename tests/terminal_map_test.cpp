@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "screen/console/colour_map.hpp"
-#include "text/cp437.hpp"
 #include "screen/console/key_map.hpp"
 #include "screen/console/keys.hpp"
 #include "screen/console/line_drawing.hpp"
+#include "text/cp437.hpp"
 
 namespace {
 

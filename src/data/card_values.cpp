@@ -33,4 +33,3 @@ constexpr CardValue kCardValues[] = {
 std::span<const CardValue> card_values() {
     return kCardValues;
 }
-

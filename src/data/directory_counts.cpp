@@ -99,8 +99,9 @@ std::vector<std::int32_t> directory_counts(const Persons& persons,
         for (int k = 0; k < rec::kSlices; ++k) {
             const char* slice = slices + rec::slice_offset(k);
             const void* nul = std::memchr(slice, '\0', rec::kSliceLen);
-            const std::size_t len = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - slice)
-                                        : static_cast<std::size_t>(rec::kSliceLen);
+            const std::size_t len =
+                nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - slice)
+                    : static_cast<std::size_t>(rec::kSliceLen);
             tally.count(key_of(slice, len));
         }
     }

@@ -183,7 +183,8 @@ void sortname::reserve(std::size_t entries) {
 void sortname::lay() {
     if (laid) return;
     order.assign(std::max(room, added.size()), 0);
-    insertion_order(Keys<kNameBytes>(persons(file), added, std::move(keys), held), added, order.data());
+    insertion_order(Keys<kNameBytes>(persons(file), added, std::move(keys), held), added,
+                    order.data());
     // The names handed over are dropped: a later order reads them again.
     keys = {};
     held.assign(added.size(), false);

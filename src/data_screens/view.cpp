@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "common.hpp"
-#include "data_screens/records.hpp"
 #include "data/sortname.hpp"
+#include "data_screens/records.hpp"
 #include "screen/colour.hpp"
 #include "screen/console/conio.hpp"
 #include "screen/menu.hpp"

@@ -11,9 +11,9 @@
 #include <iterator>
 
 #include "common.hpp"
-#include "text/cp437_text.hpp"
 #include "data_screens/records.hpp"
 #include "shell/closing.hpp"
+#include "text/cp437_text.hpp"
 
 namespace test {
 

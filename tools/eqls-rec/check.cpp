@@ -5,12 +5,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "text/cp437_text.hpp"
 #include "data/layout.hpp"
 #include "folder_lock.hpp"
 #include "profiles.hpp"
 #include "record_reading.hpp"
 #include "replacement.hpp"
+#include "text/cp437_text.hpp"
 
 namespace rectool {
 namespace {
@@ -126,13 +126,14 @@ std::unordered_set<std::string> check_persons(const Source& file, Problems& prob
             if (read) check_controls(file.path, label, text, problems);
         }
         // The identifier search finds the first only.
-        const auto [it, fresh] =
-            identifiers.emplace(text::fold_case(field_text(record, 0, rec::kFields[rec::IDNO].room)), r);
+        const auto [it, fresh] = identifiers.emplace(
+            text::fold_case(field_text(record, 0, rec::kFields[rec::IDNO].room)), r);
         if (read && !fresh)
             problems.add(file.path, record_label(r) + "idno: repeats record " +
                                         std::to_string(it->second) + ", letter case aside");
         for (int k = 0; k < rec::kSlices; ++k)
-            slices.insert(text::fold_case(field_text(record, rec::slice_offset(k), rec::kSliceLen)));
+            slices.insert(
+                text::fold_case(field_text(record, rec::slice_offset(k), rec::kSliceLen)));
     }
     return slices;
 }

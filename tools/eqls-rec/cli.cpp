@@ -90,8 +90,8 @@ bool valid_year(const std::string& year) {
 
 const char* const kBadYear = "the year code is two letters or digits, for example 98";
 
-bool folder_and_year(const char* name, const Parsed& parsed, std::size_t count,
-                     const char* wanted, std::FILE* err, int& status) {
+bool folder_and_year(const char* name, const Parsed& parsed, std::size_t count, const char* wanted,
+                     std::FILE* err, int& status) {
     if (parsed.operands.size() != count) {
         status = usage_error(err, std::string(name) + ": name " + wanted);
         return false;
@@ -114,7 +114,8 @@ Format format_of(const Parsed& parsed) {
 
 int run_cli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (args.empty()) return usage_error(err, "name a command: build, dump, check, list, show or dirs");
+    if (args.empty())
+        return usage_error(err, "name a command: build, dump, check, list, show or dirs");
     const std::string& name = args.front();
     if (name == "--help" || name == "-h") {
         std::string help;
@@ -132,7 +133,8 @@ int run_cli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     }
     for (const Command* c : kCommands)
         if (name == c->name)
-            return run_command(*c, std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+            return run_command(*c, std::vector<std::string>(args.begin() + 1, args.end()), out,
+                               err);
     return usage_error(err, "unknown command " + name);
 }
 

@@ -46,8 +46,8 @@ int usage_error(std::FILE* err, const std::string& what);
 
 // Whether the operands of a command on a folder are count, DIR and YY first;
 // otherwise usage_error's status, after naming the wanted operands.
-bool folder_and_year(const char* name, const Parsed& parsed, std::size_t count,
-                     const char* wanted, std::FILE* err, int& status);
+bool folder_and_year(const char* name, const Parsed& parsed, std::size_t count, const char* wanted,
+                     std::FILE* err, int& status);
 // A year code as the reader takes it: two letters or digits.
 bool valid_year(const std::string& year);
 extern const char* const kBadYear;

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "text/cp437_text.hpp"
 #include "csv_reader.hpp"
+#include "text/cp437_text.hpp"
 
 namespace rectool {
 namespace {

@@ -1,12 +1,12 @@
 #include "dump.hpp"
 
-#include "text/cp437_text.hpp"
 #include "csv_reader.hpp"
 #include "data/layout.hpp"
 #include "folder_lock.hpp"
 #include "record_reading.hpp"
 #include "replacement.hpp"
 #include "source.hpp"
+#include "text/cp437_text.hpp"
 
 namespace rectool {
 namespace {
@@ -82,8 +82,8 @@ int run_dump(const std::string& path, std::FILE* out, std::FILE* err) {
     FolderLock lock;
     const std::size_t slash = path.rfind('/');
     lock_for_reading(slash == std::string::npos ? "."
-                     : slash == 0                 ? "/"
-                                                  : path.substr(0, slash),
+                     : slash == 0               ? "/"
+                                                : path.substr(0, slash),
                      lock, err);
     Source source;
     std::string why;

@@ -12,9 +12,11 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
 
 }  // namespace
 
-const Command dump_command{"dump", "dump FILE.rec",
+const Command dump_command{"dump",
+                           "dump FILE.rec",
                            "  dump    prints a person file as CSV that build reads back, or a\n"
                            "          directory file as one name a line.\n",
-                           {}, run};
+                           {},
+                           run};
 
 }  // namespace rectool

@@ -40,7 +40,8 @@ public:
         }
     }
     std::string text() const {
-        std::string utf8 = text::cp437_to_utf8(std::string_view(cells_.data(), cells_.size()), false);
+        std::string utf8 =
+            text::cp437_to_utf8(std::string_view(cells_.data(), cells_.size()), false);
         while (!utf8.empty() && utf8.back() == ' ') utf8.pop_back();
         return utf8;
     }
@@ -81,8 +82,8 @@ std::string listing_text(const core::Persons& persons, const std::vector<int>& e
         for (std::size_t c = 0; c < entries.size(); ++c) {
             out += std::to_string(c + 1);
             for (const core::ShownField& f : core::kShown)
-                out.append(",").append(
-                    csv_field(text::cp437_to_utf8(core::shown_text(persons, entries[c], f), false)));
+                out.append(",").append(csv_field(
+                    text::cp437_to_utf8(core::shown_text(persons, entries[c], f), false)));
             out += '\n';
         }
         return out;

@@ -20,7 +20,8 @@ bool make_one(const std::string& path, int& fault) {
 }  // namespace
 
 bool make_folder(const std::string& dir, std::string& why) {
-    for (std::size_t end = dir.find_first_not_of('/'); end != std::string::npos && end <= dir.size();) {
+    for (std::size_t end = dir.find_first_not_of('/');
+         end != std::string::npos && end <= dir.size();) {
         end = dir.find('/', end);
         const std::string path = dir.substr(0, end);
         int fault = 0;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "text/cp437_text.hpp"
 #include "csv_reader.hpp"
+#include "text/cp437_text.hpp"
 
 namespace rectool {
 namespace {
@@ -17,7 +17,8 @@ std::string shown(std::string_view utf8) {
     if (utf8.empty()) return "(empty)";
     std::string bytes;
     text::TextFault fault;
-    return text::utf8_to_cp437(utf8, bytes, fault) ? text::cp437_to_utf8(bytes, false) : "(not code page 437)";
+    return text::utf8_to_cp437(utf8, bytes, fault) ? text::cp437_to_utf8(bytes, false)
+                                                   : "(not code page 437)";
 }
 
 bool read_header(const CsvRow& row, const std::string& path, Columns& columns, Refusals& refusals) {

@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "text/cp437.hpp"
 #include "screen/console/keys.hpp"
+#include "text/cp437.hpp"
 
 namespace con {
 namespace {

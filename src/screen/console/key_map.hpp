@@ -67,8 +67,8 @@ private:
     int start(unsigned char byte);
 
     bool utf8_;
-    char32_t partial_ = 0;                         // the character read so far
-    int missing_ = 0;                              // continuation bytes it still needs
+    char32_t partial_ = 0;                               // the character read so far
+    int missing_ = 0;                                    // continuation bytes it still needs
     unsigned char low_ = text::utf8::kContinuation.low;  // the range of the next one
     unsigned char high_ = text::utf8::kContinuation.high;
 };
