@@ -33,14 +33,16 @@ Key key_of(const char* text, std::size_t len) {
 // The distinct keys of the names, each with the slices that hold it.
 class Tally {
 public:
+    // At most half the slots in use keeps the probes short.
     explicit Tally(std::size_t names) {
-        while (slots_.size() < 2 * names + 2) slots_.resize(slots_.empty() ? 4 : 2 * slots_.size());
-        slots_.assign(slots_.size(), -1);
-        shift_ = 64 - static_cast<int>(__builtin_ctzll(slots_.size()));
+        std::size_t size = 4;
+        while (size < 2 * names + 2) size *= 2;
+        slots_.assign(size, -1);
+        shift_ = 64 - __builtin_ctzll(size);
     }
     // The entry of key, made when it is new.
     int add(const Key& key) {
-        std::size_t s = slot_of(key);
+        const std::size_t s = slot_of(key);
         if (slots_[s] < 0) {
             slots_[s] = static_cast<int>(keys_.size());
             keys_.push_back(key);

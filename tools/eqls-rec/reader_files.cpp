@@ -28,8 +28,8 @@ void tell(std::FILE* err, const char* message) {
 }
 
 ReaderFiles::ReaderFiles(const std::string& dir, const std::string& year, std::FILE* err) {
-    if (const int fault = folder_fault(dir)) {
-        std::fprintf(err, "eqls-rec: %s: %s\n", dir.c_str(), std::strerror(fault));
+    if (const int folder_errno = folder_fault(dir)) {
+        std::fprintf(err, "eqls-rec: %s: %s\n", dir.c_str(), std::strerror(folder_errno));
         return;
     }
     const char* fault = nullptr;
