@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace rectool {
+namespace text {
 
 // A character that could not be converted, and where it starts in the input.
 struct TextFault {
@@ -41,4 +41,4 @@ std::string cp437_to_utf8(std::string_view bytes, bool keep_newline);
 // under the system's comparison exactly when their folded forms are.
 std::string fold_case(std::string_view text);
 
-}  // namespace rectool
+}  // namespace text

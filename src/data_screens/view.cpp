@@ -1,10 +1,10 @@
-#include "data/view.hpp"
+#include "data_screens/view.hpp"
 
 #include <vector>
 
 #include "common.hpp"
-#include "data/records.hpp"
 #include "data/sortname.hpp"
+#include "data_screens/records.hpp"
 #include "screen/colour.hpp"
 #include "screen/console/conio.hpp"
 #include "screen/menu.hpp"

@@ -1,8 +1,8 @@
-#include "screen/console/cp437.hpp"
+#include "text/cp437.hpp"
 
 #include <array>
 
-namespace con {
+namespace text {
 namespace {
 
 // The glyph of every code page 437 byte; 0 shows as a blank.
@@ -44,4 +44,4 @@ int cp437_from_unicode(char32_t cp) {
     return -1;
 }
 
-}  // namespace con
+}  // namespace text

@@ -1,12 +1,12 @@
-#include "cp437_text.hpp"
+#include "text/cp437_text.hpp"
 
 #include <cstdio>
 
-#include "data/case_fold.hpp"
-#include "screen/console/cp437.hpp"
-#include "screen/console/utf8.hpp"
+#include "text/case_fold.hpp"
+#include "text/cp437.hpp"
+#include "text/utf8.hpp"
 
-namespace rectool {
+namespace text {
 namespace {
 
 // The character and its code point; the character itself only where no
@@ -17,7 +17,7 @@ std::string describe(char32_t cp) {
     const bool harmless = cp >= 0xA0 && !(cp >= 0x2000 && cp <= 0x206F) && cp != 0xFEFF;
     if (!harmless) return name;
     std::string shown;
-    con::utf8::append(shown, cp);
+    utf8::append(shown, cp);
     return shown + " (" + name + ")";
 }
 
@@ -27,10 +27,10 @@ bool utf8_to_cp437(std::string_view utf8, std::string& out, TextFault& fault) {
     out.clear();
     for (std::size_t at = 0; at < utf8.size();) {
         char32_t cp = 0;
-        const std::size_t len = con::utf8::decode(utf8, at, cp);
+        const std::size_t len = utf8::decode(utf8, at, cp);
         if (len == 0) return fault = {at, "not valid UTF-8"}, false;
         if (cp == 0) return fault = {at, "a NUL character cannot be stored"}, false;
-        const int byte = con::cp437_from_unicode(cp);
+        const int byte = cp437_from_unicode(cp);
         if (byte < 0) {
             fault = {at, describe(cp) + " has no code page 437 form"};
             return false;
@@ -44,9 +44,9 @@ bool utf8_to_cp437(std::string_view utf8, std::string& out, TextFault& fault) {
 bool find_control(std::string_view utf8, TextFault& fault) {
     for (std::size_t at = 0; at < utf8.size();) {
         char32_t cp = 0;
-        const std::size_t len = con::utf8::decode(utf8, at, cp);
+        const std::size_t len = utf8::decode(utf8, at, cp);
         if (len == 0) return false;
-        const int byte = con::cp437_from_unicode(cp);
+        const int byte = cp437_from_unicode(cp);
         if (byte >= 0 && is_control(static_cast<unsigned char>(byte))) {
             const std::string what = cp < 128 ? " is a control character"
                                               : " stands for control byte " + std::to_string(byte);
@@ -67,7 +67,7 @@ std::string cp437_to_utf8(std::string_view bytes, bool keep_newline) {
         if (byte == '\n' && keep_newline)
             out.push_back('\n');
         else
-            con::utf8::append(out, control || byte >= 128 ? con::cp437_glyph(byte) : byte);
+            utf8::append(out, control || byte >= 128 ? cp437_glyph(byte) : byte);
     }
     return out;
 }
@@ -78,4 +78,4 @@ std::string fold_case(std::string_view text) {
     return out;
 }
 
-}  // namespace rectool
+}  // namespace text

@@ -1,7 +1,7 @@
 // Code page 437, the screen's character set, and Unicode.
 #pragma once
 
-namespace con {
+namespace text {
 
 // The Unicode character that shows byte: the classic glyphs for 1-31 and 127,
 // a blank for 0.
@@ -10,4 +10,4 @@ char32_t cp437_glyph(unsigned char byte);
 // glyph it is; -1 when code page 437 has no such character.
 int cp437_from_unicode(char32_t cp);
 
-}  // namespace con
+}  // namespace text

@@ -1,10 +1,7 @@
-// The two data files: openers, the start-up header check and the directory
-// file's count and name lookup.
+// The reader's openers and checks of its two data files: the data core's
+// answers on the reader's globals, each failure shown in the error box.
 #pragma once
 
-// A digit string of at most 5 characters as a number; -1 if a character is
-// not a digit; a NUL ends it early.
-int char2num(const char* charno);
 // Open the person / directory file for reading; 0 on success, 1 after the
 // error box. The mode is taken for its purpose only: the files are never
 // opened for writing.

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace con::utf8 {
+namespace text::utf8 {
 
 constexpr char32_t kMax = 0x10FFFF;
 
@@ -91,4 +91,4 @@ inline void append(std::string& out, char32_t cp) {
         out.push_back(static_cast<char>(0x80 | ((cp >> (6 * i)) & 0x3F)));
 }
 
-}  // namespace con::utf8
+}  // namespace text::utf8

@@ -1,16 +1,14 @@
 // The listing's search: which persons hold the directory name in which slice,
-// and the entries of the report in person-name order.
+// the entries of the report in person-name order, and what a row shows.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "common.hpp"
-#include "data/case_fold.hpp"
-#include "data/layout.hpp"
+#include "data/core.hpp"
 #include "data/sortname.hpp"
-#include "features/listing.hpp"
+#include "text/case_fold.hpp"
 
 namespace {
 
@@ -68,13 +66,15 @@ private:
 
 }  // namespace
 
-int srchWord(long offset, const char* word1, char wlen, int* refno) {
-    const SliceMatch match(word1, wlen);
+namespace core {
+
+int slice_matches(const Persons& persons, long offset, const char* word, int wlen, int* refno) {
+    const SliceMatch match(word, wlen);
     char word2[40];  // at most SliceMatch's bytes()
     int total = 0;
-    for (int c = 0; c < totalstud; ++c) {
-        studptr.seek(rec::person_offset(c) + offset);
-        studptr.read(word2, match.bytes());
+    for (int c = 0; c < persons.total; ++c) {
+        persons.file.seek(rec::person_offset(c) + offset);
+        persons.file.read(word2, match.bytes());
         if (match(word2)) refno[total++] = c;
     }
     return total;
@@ -85,7 +85,7 @@ int srchWord(long offset, const char* word1, char wlen, int* refno) {
 // searches one after the other would add them. The name of a person who
 // matches lies in the bytes read: it is kept for the order, which then need
 // not read it again.
-std::vector<int> listing_entries(const char* cls) {
+std::vector<int> listing_entries(const Persons& persons, const char* cls) {
     constexpr std::size_t kName = sortname::kNameBytes;
     const SliceMatch match(cls, rec::kSliceLen);
     struct Match {
@@ -97,14 +97,14 @@ std::vector<int> listing_entries(const char* cls) {
     // The slices and the bytes the matcher reads past the last one.
     constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices) + 8;
     char copy[kSpan];
-    for (int c = 0; c < totalstud; ++c) {
+    for (int c = 0; c < persons.total; ++c) {
         // The slices of a record ahead are fetched while these are compared.
         for (long at : {0L, 64L, 128L, static_cast<long>(kSpan) - 1})
-            studptr.prefetch(rec::person_offset(c + kAhead) + at);
-        const char* slices = studptr.bytes(rec::person_offset(c), kSpan);
+            persons.file.prefetch(rec::person_offset(c + kAhead) + at);
+        const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
         if (!slices) {
-            studptr.seek(rec::person_offset(c));
-            studptr.read(copy);
+            persons.file.seek(rec::person_offset(c));
+            persons.file.read(copy);
             slices = copy;
         }
         bool named = false;
@@ -118,7 +118,7 @@ std::vector<int> listing_entries(const char* cls) {
             matches[static_cast<std::size_t>(k)].push_back({c, names.size() - kName});
         }
     }
-    sortname clsstud;
+    sortname clsstud(persons.file, persons.total);
     std::size_t sumall = 0;
     for (const std::vector<Match>& slice : matches) sumall += slice.size();
     clsstud.reserve(sumall);
@@ -127,3 +127,18 @@ std::vector<int> listing_entries(const char* cls) {
     const int* order = clsstud.getarray();
     return std::vector<int>(order, order + sumall);
 }
+
+std::size_t read_shown(const Persons& persons, int r, long offset, int len, char* string) {
+    const int n = std::clamp(len + 1, 0, kShownRoom);
+    persons.file.seek(rec::person_offset(r) + offset);
+    persons.file.read(string, static_cast<std::size_t>(n));
+    return static_cast<std::size_t>(n);
+}
+
+std::string shown_text(const Persons& persons, int r, const ShownField& f) {
+    char string[kShownRoom];
+    const std::size_t n = read_shown(persons, r, rec::kFields[f.field].offset, f.len, string);
+    return std::string(string, strnlen(string, n));
+}
+
+}  // namespace core
