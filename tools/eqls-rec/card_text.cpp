@@ -11,6 +11,7 @@
 #include "features/card.hpp"
 #include "features/lookup.hpp"
 #include "reader_session.hpp"
+#include "replacement.hpp"
 #include "screen/winclass.hpp"
 #include "vcard.hpp"
 
@@ -98,7 +99,9 @@ std::string card_text(const std::vector<CardGroup>& groups) {
 }
 
 int run_show(const std::string& dir, const std::string& year, const PersonQuery& query,
-             Format format, std::FILE* out, std::FILE* err) {
+             Format format, std::FILE* out, std::FILE* err, bool wait) {
+    FolderLock lock;
+    if (!lock_for_reading(dir, year, wait, lock, err)) return 1;
     ReaderSession session(dir, year, err);
     // Both files, as the card opens them.
     if (!session.ready() || studopen("r") || clsopen("r") || !look_up(query)) return 1;

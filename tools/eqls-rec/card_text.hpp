@@ -39,6 +39,6 @@ struct PersonQuery {
 // Looks the person up in dir as entry 1 does and prints the card; 1 after
 // the reader's message when nobody is found or a file is missing or invalid.
 int run_show(const std::string& dir, const std::string& year, const PersonQuery& query,
-             Format format, std::FILE* out, std::FILE* err);
+             Format format, std::FILE* out, std::FILE* err, bool wait = true);
 
 }  // namespace rectool

@@ -39,19 +39,19 @@ constexpr Command kCommands[] = {
      "          Input that does not fit is refused as file:line: field: reason,\n"
      "          and then nothing is written. One build at a time writes into a\n"
      "          folder; with --no-wait a build refuses instead of waiting.\n"},
-    {"dump", "dump FILE.rec",
+    {"dump", "dump [--no-wait] FILE.rec",
      "  dump    prints a person file as CSV that build reads back, or a\n"
      "          directory file as one name a line.\n"},
-    {"check", "check DIR YY",
+    {"check", "check [--no-wait] DIR YY",
      "  check   reports every problem of DIR/masYY.rec and DIR/subYY.rec.\n"},
-    {"list", "list [--csv] DIR YY NAME",
+    {"list", "list [--csv] [--no-wait] DIR YY NAME",
      "  list    prints the listing of directory NAME, as the reader's report\n"
      "          has it: one entry a line, or CSV with a header row.\n"},
-    {"show", "show [--csv | --vcard] DIR YY {ID | --name NAME}",
+    {"show", "show [--csv | --vcard] [--no-wait] DIR YY {ID | --name NAME}",
      "  show    prints the personal data card of the person with identifier\n"
      "          ID or name NAME: label and value a line, a CSV row that build\n"
      "          reads back, or a vCard 4.0.\n"},
-    {"dirs", "dirs [--csv] DIR YY",
+    {"dirs", "dirs [--csv] [--no-wait] DIR YY",
      "  dirs    prints every directory name with the number of entries its\n"
      "          listing holds, biggest first.\n"},
 };
@@ -67,6 +67,9 @@ std::string usage_of(const Command* only) {
 }
 
 constexpr const char* kTail =
+    "\n"
+    "dump, check, list, show and dirs wait while a build writes into the\n"
+    "folder; with --no-wait they refuse instead.\n"
     "\n"
     "Exit status: 0 done, 1 input refused, problems found or nothing found,\n"
     "2 usage error. See eqls-rec(1).\n";
@@ -183,6 +186,8 @@ int run_command(const Command& command, const std::vector<std::string>& args, st
                     {"out", required_argument, nullptr, kOut},
                     {"directories", required_argument, nullptr, kDirectories},
                     {"no-wait", no_argument, nullptr, kNoWait}};
+    else
+        longopts.push_back({"no-wait", no_argument, nullptr, kNoWait});
     if (name == "list" || name == "dirs" || name == "show")
         longopts.push_back({"csv", no_argument, nullptr, kCsv});
     if (name == "show") {
@@ -197,25 +202,27 @@ int run_command(const Command& command, const std::vector<std::string>& args, st
     }
     int status = 0;
     if (name == "build") return build(p, err);
+    const bool wait = std::none_of(p.options.begin(), p.options.end(),
+                                   [](const auto& o) { return o.first == kNoWait; });
     if (name == "dump") {
         if (p.operands.size() != 1) return usage("dump: name one record file");
-        return run_dump(p.operands[0], out, err);
+        return run_dump(p.operands[0], out, err, wait);
     }
     if (name == "check") {
         if (p.operands.size() != 2) return usage("check: name the directory and the year code");
         if (!valid_year(p.operands[1])) return usage(std::string("check: ") + kBadYear);
-        return run_check(p.operands[0], p.operands[1], out, err);
+        return run_check(p.operands[0], p.operands[1], out, err, wait);
     }
     if (name == "list") {
         if (!folder_and_year("list", p, 3, "the folder, the year code and the directory", err,
                              status))
             return status;
-        return run_list(p.operands[0], p.operands[1], p.operands[2], format_of(p), out, err);
+        return run_list(p.operands[0], p.operands[1], p.operands[2], format_of(p), out, err, wait);
     }
     if (name == "dirs") {
         if (!folder_and_year("dirs", p, 2, "the folder and the year code", err, status))
             return status;
-        return run_dirs(p.operands[0], p.operands[1], format_of(p), out, err);
+        return run_dirs(p.operands[0], p.operands[1], format_of(p), out, err, wait);
     }
     PersonQuery query;
     for (const auto& [id, value] : p.options)
@@ -231,7 +238,7 @@ int run_command(const Command& command, const std::vector<std::string>& args, st
                          err, status))
         return status;
     if (!query.by_name) query.text = p.operands[2];
-    return run_show(p.operands[0], p.operands[1], query, format_of(p), out, err);
+    return run_show(p.operands[0], p.operands[1], query, format_of(p), out, err, wait);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "data/records.hpp"
 #include "features/listing.hpp"
 #include "reader_session.hpp"
+#include "replacement.hpp"
 #include "screen/console/conio.hpp"
 #include "screen/console/scripted.hpp"
 #include "screen/winclass.hpp"
@@ -101,7 +102,9 @@ std::optional<std::vector<std::string>> directory_names() {
 }  // namespace
 
 int run_list(const std::string& dir, const std::string& year, const std::string& name,
-             Format format, std::FILE* out, std::FILE* err) {
+             Format format, std::FILE* out, std::FILE* err, bool wait) {
+    FolderLock lock;
+    if (!lock_for_reading(dir, year, wait, lock, err)) return 1;
     ReaderSession session(dir, year, err);
     if (!session.ready() || !open_files()) return 1;
     const std::optional<std::vector<int>> entries = search(name);
@@ -114,7 +117,9 @@ int run_list(const std::string& dir, const std::string& year, const std::string&
 }
 
 int run_dirs(const std::string& dir, const std::string& year, Format format, std::FILE* out,
-             std::FILE* err) {
+             std::FILE* err, bool wait) {
+    FolderLock lock;
+    if (!lock_for_reading(dir, year, wait, lock, err)) return 1;
     ReaderSession session(dir, year, err);
     if (!session.ready() || !open_files()) return 1;
     const std::optional<std::vector<std::string>> names = directory_names();

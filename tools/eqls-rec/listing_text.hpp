@@ -15,11 +15,11 @@ enum class Format { Text, Csv, Vcard };
 // exit status: 1 after the reader's message when name is no directory or a
 // file is missing or invalid.
 int run_list(const std::string& dir, const std::string& year, const std::string& name,
-             Format format, std::FILE* out, std::FILE* err);
+             Format format, std::FILE* out, std::FILE* err, bool wait = true);
 
 // Every directory name of dir/subYY.rec with the number of entries its
 // listing holds, biggest first, names in file order among equals.
 int run_dirs(const std::string& dir, const std::string& year, Format format, std::FILE* out,
-             std::FILE* err);
+             std::FILE* err, bool wait = true);
 
 }  // namespace rectool
