@@ -77,11 +77,8 @@ void old_pair_in_out() {
 const std::set<std::string> kJustThePair{"mas98.rec", "sub98.rec"};
 
 TEST(EqlsRecReading, AfterABuildKilledAtEachStepAnswersFromOneWholePair) {
-    const std::string finished =
-        "eqls-rec: out: finished replacing mas98.rec and sub98.rec, which a build left cut "
-        "short\n";
-    const std::string removed =
-        "eqls-rec: out: removed .eqls-rec-new.mas98.rec, left by a build that was stopped\n";
+    const std::string& finished = rectest::kFinishedInOut;
+    const std::string& removed = rectest::kRemovedInOut;
     const struct {
         const char* fault;
         bool new_pair;

@@ -40,7 +40,6 @@ bool FolderLock::change(Mode mode, bool wait) {
     do {
         rc = ::flock(fd_, (mode == Exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB));
     } while (rc != 0 && errno == EINTR);
-    busy_ = rc != 0 && errno == EWOULDBLOCK;
     return rc == 0;
 }
 

@@ -182,14 +182,12 @@ bool keep_old(int dirfd, const std::string& name, const struct stat& st, const s
 // Before the first rename the pair is untouched: removing the temporaries,
 // the old files' second names and the journal leaves the folder as it was.
 void discard(int dirfd, const std::vector<JournalEntry>& entries) {
-    const int error = errno;
     for (const JournalEntry& e : entries) {
         remove_if_there(dirfd, e.temporary);
         if (e.old != "-") remove_if_there(dirfd, e.old);
     }
     remove_if_there(dirfd, kJournalName);
     sync_folder(dirfd);
-    errno = error;
 }
 
 // Puts the old files back in place and removes the new ones' temporaries.
@@ -460,7 +458,9 @@ bool lock_for_reading(const std::string& dir, const std::string& year, bool wait
         }
         recover_folder(dir, fd, err);
         const bool settled = !rec::journal_pending(fd, year);
-        if (!lock.change(FolderLock::Shared) || !settled) return false;
+        lock.change(FolderLock::Shared);
+        // Where it stays, recover_folder has said why and what repairs it.
+        if (!settled) return false;
         if (!rec::journal_pending(fd, year)) return true;
     }
 }
