@@ -8,13 +8,17 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "eqls_rec/program.hpp"
 #include "eqls_rec/support.hpp"
@@ -94,9 +98,68 @@ private:
     bool mounted_ = false;
 };
 
+// Runs body in a child process that has a mount namespace of its own, so
+// that neither its mounts nor the user namespace it may need reach this
+// process: body's lines, or nullopt with why it could not run.
+std::optional<std::vector<std::string>> in_own_mounts(
+    const std::function<std::vector<std::string>()>& body, std::string& why) {
+    int ends[2];
+    if (::pipe(ends) != 0) return why = "no pipe", std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        std::string report;
+        if (!private_mounts(report)) {
+            report.insert(0, "N");
+        } else {
+            report = "Y";
+            for (const std::string& line : body()) report += line + '\0';
+        }
+        const bool written =
+            ::write(ends[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(ends[1]);
+    const std::string report = rectest::read_back(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (report.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return why = "the child process failed", std::nullopt;
+    if (report[0] == 'N') return why = report.substr(1), std::nullopt;
+    std::vector<std::string> lines;
+    for (std::size_t at = 1, end; at < report.size(); at = end + 1) {
+        end = report.find('\0', at);
+        lines.push_back(report.substr(at, end - at));
+    }
+    return lines;
+}
+
+// One build of the new pair over the old one on a disk with only pages
+// pages and inodes inodes free: its status, what it said, which pair the
+// folder holds and what else.
+std::string build_on_small_disk(unsigned long pages, unsigned long inodes, const Pair& old_pair,
+                                const Pair& new_pair) {
+    test::TempDir dir;
+    spit("old.csv", kOldCsv);
+    spit("new.csv", kNewCsv);
+    const SmallDisk disk("disk");
+    if (!disk.mounted()) return std::string("mount -t tmpfs: ") + std::strerror(errno);
+    std::filesystem::create_directory("disk/out");
+    if (rectest::run({{"build", "old.csv", "--year", "98", "--out", "disk/out"}}).status != 0)
+        return "the old pair was not built";
+    if (!disk.leave(pages, inodes)) return "the disk was not filled as asked";
+    const Finished built =
+        rectest::run({{"build", "new.csv", "--year", "98", "--out", "disk/out"}});
+    const Pair pair{slurp("disk/out/mas98.rec"), slurp("disk/out/sub98.rec")};
+    std::string line = "status " + std::to_string(built.status) + ", " + built.err +
+                       (pair == old_pair   ? "the old pair"
+                        : pair == new_pair ? "the new pair"
+                                           : "a mixed or broken pair");
+    for (const std::string& name : files_in("disk/out")) line += " " + name;
+    return line;
+}
+
 TEST(EqlsRecFullDisk, EachWriteThatFindsNoRoomLeavesTheOldPairAndNothingElse) {
-    std::string why;
-    if (!private_mounts(why)) GTEST_SKIP() << "mounts a small tmpfs, but has " << why;
     // The build needs 4 pages (2 for the person file, 1 each for the
     // directory file and the journal) and 5 inodes (2 temporaries, 2 second
     // names of the old files, the journal); the last case shows that.
@@ -117,32 +180,26 @@ TEST(EqlsRecFullDisk, EachWriteThatFindsNoRoomLeavesTheOldPairAndNothingElse) {
         {"no inode for the journal", kPages, 4, ".eqls-rec.journal"},
         {"room for all of it", 4, 5, nullptr},
     };
-    for (const auto& c : cases) {
-        test::TempDir dir;
-        spit("old.csv", kOldCsv);
-        spit("new.csv", kNewCsv);
-        const SmallDisk disk("disk");
-        ASSERT_TRUE(disk.mounted()) << "mount -t tmpfs: " << std::strerror(errno);
-        std::filesystem::create_directory("disk/out");
-        ASSERT_EQ(rectest::run({{"build", "old.csv", "--year", "98", "--out", "disk/out"}}).status,
-                  0);
-        ASSERT_TRUE(disk.leave(c.pages, c.inodes)) << c.what;
-        const Finished built =
-            rectest::run({{"build", "new.csv", "--year", "98", "--out", "disk/out"}});
-        const Pair pair{slurp("disk/out/mas98.rec"), slurp("disk/out/sub98.rec")};
-        if (c.failing) {
-            EXPECT_EQ(built.status, 1) << c.what;
-            EXPECT_EQ(built.err, std::string("eqls-rec: disk/out/") + c.failing +
-                                     ": No space left on device\n")
-                << c.what;
-            EXPECT_TRUE(pair == pair_of(kOldCsv)) << c.what;
-        } else {
-            EXPECT_EQ(built.status, 0) << c.what << ": " << built.err;
-            EXPECT_TRUE(pair == pair_of(kNewCsv)) << c.what;
-        }
-        EXPECT_EQ(files_in("disk/out"), (std::set<std::string>{"mas98.rec", "sub98.rec"}))
-            << c.what;
-    }
+    const Pair old_pair = pair_of(kOldCsv), new_pair = pair_of(kNewCsv);
+    std::vector<std::string> expected;
+    for (const auto& c : cases)
+        expected.push_back(std::string(c.what) + ": " +
+                           (c.failing ? std::string("status 1, eqls-rec: disk/out/") + c.failing +
+                                            ": No space left on device\nthe old pair"
+                                      : "status 0, the new pair") +
+                           " mas98.rec sub98.rec");
+    std::string why;
+    const auto outcomes = in_own_mounts(
+        [&] {
+            std::vector<std::string> lines;
+            for (const auto& c : cases)
+                lines.push_back(std::string(c.what) + ": " +
+                                build_on_small_disk(c.pages, c.inodes, old_pair, new_pair));
+            return lines;
+        },
+        why);
+    if (!outcomes) GTEST_SKIP() << "mounts a small tmpfs, but has " << why;
+    EXPECT_EQ(*outcomes, expected);
 }
 
 }  // namespace
