@@ -55,21 +55,21 @@ std::map<std::string, std::string> rec_values(const GeneratedFiles& files) {
 
 std::string expand(const std::string& text, const std::map<std::string, std::string>& values) {
     std::string out;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t open = text.find('{', at);
+    std::size_t at = 0;
+    for (std::size_t open; (open = text.find('{', at)) != std::string::npos;) {
         const std::size_t close = text.find('}', open);
         const auto value = close == std::string::npos
                                ? values.end()
                                : values.find(text.substr(open + 1, close - open - 1));
         if (value == values.end()) {
-            out += text.substr(at, open == std::string::npos ? open : open + 1 - at);
-            at = open == std::string::npos ? text.size() : open + 1;
+            out += text.substr(at, open + 1 - at);
+            at = open + 1;
             continue;
         }
         out += text.substr(at, open - at) + value->second;
         at = close + 1;
     }
-    return out;
+    return out + text.substr(at);
 }
 
 }  // namespace bench
