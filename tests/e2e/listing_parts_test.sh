@@ -19,43 +19,8 @@ for ((n = 1; n <= 23; n++)); do
 done
 highlander=("${vestmark[@]:0:15}" "${quellmark[@]}" "${vestmark[@]:15}")
 
-# The report of directory NAME (as typed) listing ENTRIES...: every row of
-# every page, 50 to a page, into `report`; the number of pages into `pages`.
-build_report() {
-    local name=$1 p j num
-    shift
-    local entries=("$@")
-    pages=$((${#entries[@]} / 23 + 1))
-    report=()
-    for ((p = 0; p < pages; p++)); do
-        report+=("$(printf '%-47s%-33s' "SEARCH: $name" "QUORVALENT  INFORMATION  LISTING")"
-            "$blank_row" "$headings" "$separator")
-        local rows=$((p == pages - 1 ? 22 : 23))
-        for ((j = 0; j < rows; j++)); do
-            num=$((23 * p + j + 1))
-            if ((num <= ${#entries[@]})); then
-                report+=("$(report_row "$num" "${entries[num - 1]}")")
-            else
-                report+=("$(filler_row "$num")")
-            fi
-            report+=("$separator")
-        done
-        ((p == pages - 1)) && report+=("$blank_row" "$closing")
-    done
-}
-
-# Whether the terminal shows rows FIRST to LAST of page P (0-based) from its
-# top and, on its row ROWS, NOTE (none when NOTE is empty).
-_part_shown() {
-    local p=$1 first=$2 last=$3 rows=$4 note=$5 r shown
-    mapfile -t shown < <(e2e_screen)
-    for ((r = first; r <= last; r++)); do
-        [ "${shown[r - first]}" = "${report[p * 50 + r - 1]}" ] || return 1
-    done
-    [ -z "$note" ] || [ "${shown[rows - 1]}" = "$(printf '%-80s' "$note")" ]
-}
 expect_part() {
-    e2e_until "page $(($1 + 1)): rows $2-$3 with '$5' on row $4" _part_shown "$@"
+    e2e_until "page $(($1 + 1)): rows $2-$3 with '$5' on row $4" part_shown e2e_screen "$@"
 }
 
 keys=(Space Enter Escape Down)

@@ -37,3 +37,40 @@ report_row() {
 entry_row() { report_row "$1" "${vestmark[$1 - 1]}"; }
 # Filler row N: the number and the bars.
 filler_row() { printf '|%3d%s' "$1" "${separator:4}"; }
+
+# The report of directory NAME (as typed) listing ENTRIES...: every row of
+# every page, 50 to a page, into `report`; the number of pages into `pages`.
+build_report() {
+    local name=$1 p j num rows
+    shift
+    local entries=("$@")
+    pages=$((${#entries[@]} / 23 + 1))
+    report=()
+    for ((p = 0; p < pages; p++)); do
+        report+=("$(printf '%-47s%-33s' "SEARCH: $name" "QUORVALENT  INFORMATION  LISTING")"
+            "$blank_row" "$headings" "$separator")
+        rows=$((p == pages - 1 ? 22 : 23))
+        for ((j = 0; j < rows; j++)); do
+            num=$((23 * p + j + 1))
+            if ((num <= ${#entries[@]})); then
+                report+=("$(report_row "$num" "${entries[num - 1]}")")
+            else
+                report+=("$(filler_row "$num")")
+            fi
+            report+=("$separator")
+        done
+        ((p == pages - 1)) && report+=("$blank_row" "$closing")
+    done
+}
+
+# Whether the screen that SCREEN (a command) prints, one line of 80
+# columns a row, shows rows FIRST to LAST of page P (0-based) of `report`
+# from its top and, on its row ROWS, NOTE (no note when NOTE is empty).
+part_shown() {
+    local screen=$1 p=$2 first=$3 last=$4 rows=$5 note=$6 r shown
+    mapfile -t shown < <("$screen")
+    for ((r = first; r <= last; r++)); do
+        [ "${shown[r - first]}" = "${report[p * 50 + r - 1]}" ] || return 1
+    done
+    [ -z "$note" ] || [ "${shown[rows - 1]}" = "$(printf '%-80s' "$note")" ]
+}
