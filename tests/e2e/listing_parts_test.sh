@@ -6,7 +6,7 @@
 # page, one of exactly one full page (and the closing page after it) and one
 # of three pages; the main menu after each. Then a resize to 80 x 50 in the
 # middle of a page, which shows it whole, and back, which goes on with the
-# rows not yet seen.
+# rows not yet seen. Last, the window-size requests the terminal receives.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/listing_rows.sh"
 
@@ -94,3 +94,44 @@ expect_part 1 28 50 24 "rows 28-50 of 50"
 e2e_keys Space
 main_menu_with_bar_on_2
 e2e_quit
+
+# The window-size requests, as the terminal receives them (ESC as "E"): a
+# terminal of 100 x 24 is asked for 100 x 50 and, unchanged at the end, for
+# nothing more; one that grew to 80 x 50 is asked for 80 x 24 after the
+# report; one of 80 x 50 is asked nothing.
+requests_of() { grep -ao $'\033\\[8;[0-9]*;[0-9]*t' "$1" | tr '\033' E | tr '\n' ' '; }
+# COLS ROWS GROW EXPECTED: the report of NEW VALDER (one page) gone through
+# with Space, at 24 or 50 rows; with GROW "grow" the terminal grows to 50
+# rows on the report's first part, as one that honours the request does.
+expect_requests() {
+    local cols=$1 rows=$2 grow=$3 log=$E2E_DIR/requests.$1x$2.$3 got
+    e2e_start "$cols" "$rows" 98
+    e2e_record "$log"
+    e2e_to_main_menu
+    e2e_keys 2
+    e2e_expect_text 21 14 "Search Directory :"
+    e2e_type "new valder"
+    e2e_keys Enter
+    e2e_expect_text 1 1 "SEARCH: new valder"
+    if [ "$grow" = grow ]; then
+        e2e_resize "$cols" 50
+        e2e_expect_text 1 50 "End of list."
+    elif [ "$rows" = 24 ]; then
+        for part in "1-23" "24-46"; do
+            e2e_expect_text 1 24 "rows $part of 50"
+            e2e_keys Space
+        done
+        e2e_expect_text 1 24 "rows 28-50 of 50"
+    else
+        e2e_expect_text 1 50 "End of list."
+    fi
+    e2e_keys Space
+    main_menu_with_bar_on_2
+    e2e_quit
+    e2e_stop_recording
+    got=$(requests_of "$log")
+    [ "$got" = "$4" ] || e2e_fail "at $cols x $2 ($grow): requests '$got', expected '$4'"
+}
+expect_requests 100 24 stay "E[8;50;100t "
+expect_requests 80 24 grow "E[8;50;80t E[8;24;80t "
+expect_requests 80 50 stay ""
