@@ -103,4 +103,26 @@ TEST_F(ListingTest, ExtendedKeysOnAShortDisplaySkipNoPart) {
     EXPECT_EQ(text(kb.waits.back(), 50), kClosing);
 }
 
+// Only what is shown differs: every wait of a page on 24 rows holds the very
+// cells, characters and attributes, that its wait holds at 50 rows.
+TEST_F(ListingTest, TheCellsOfEveryPageAreThoseOf50Rows) {
+    make_files(oslo(24), {"OSLO"});
+    list("OSLO", {' ', ' '});
+    const std::vector<con::Screen> at50(kb.waits.begin() + kTyped, kb.waits.end());
+    ASSERT_EQ(at50.size(), 2u);
+    kb.waits.clear();
+    kb.rows = 24;
+    list("OSLO", {' ', ' ', ' ', ' ', ' ', ' '});
+    ASSERT_EQ(kb.waits.size(), kTyped + 6);
+    for (std::size_t w = 0; w < 6; ++w) {
+        const con::Screen& shown = kb.waits[kTyped + w];
+        const con::Screen& whole = at50[w / 3];
+        ASSERT_EQ(shown.rows(), 50);
+        for (int r = 1; r <= 50; ++r)
+            for (int c = 1; c <= con::kCols; ++c)
+                ASSERT_EQ(shown.cell(c, r), whole.cell(c, r))
+                    << "wait " << w << ", column " << c << " of row " << r;
+    }
+}
+
 }  // namespace
