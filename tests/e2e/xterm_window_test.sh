@@ -44,7 +44,8 @@ E2E_WAIT=10 e2e_poll test -s "$X_DIR/display" || {
     echo "SKIP: the X server did not start: $(tail -3 "$X_DIR/xvfb.log")"
     exit 77
 }
-export DISPLAY=":$(cat "$X_DIR/display")"
+DISPLAY=":$(cat "$X_DIR/display")"
+export DISPLAY
 
 e2e_fixture
 

@@ -80,7 +80,7 @@ struct TerminalBackend::State {
     std::array<wchar_t, 256> glyphs{};
     const Screen* last = nullptr;
     PartView* parts = nullptr;  // while set, a screen taller than the terminal shows in parts
-    Extent asked_from{0, 0};    // the size before we asked for a taller window, while we have
+    Extent asked_from{0, 0};    // the size before we asked for more rows; none while we have not
     std::string requests;       // sent with the next update
     Geometry drawn;
     // The cells the library holds, so that only changed ones are handed to it.
