@@ -87,7 +87,8 @@ std::string cursor_style(int style) {
 
 GiveBack give_back(bool on_alternate_screen, int height) {
     // CAN first: it cancels any sequence the terminal may be in the middle of.
-    GiveBack out{std::string(1, '\x18') + shell_state(), sequence("rmcup")};
+    GiveBack out{"\x18", sequence("rmcup")};
+    out.head += shell_state();
     if (!on_alternate_screen || out.tail.empty())
         out.tail = sequence("cup", height - 1, 0) + "\r\n";
     return out;
