@@ -47,7 +47,7 @@ fuzz-build:
 	$(call deps,test)
 	cmake -S . -B $(BUILD)/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
 	    -DEQLS_SANITIZE=ON -DEQLS_FUZZ=ON -DEQLS_TESTS=OFF -DEQLS_WERROR=ON >/dev/null
-	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_keys fuzz_files fuzz_data fuzz_csv
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_targets
 
 fuzz-short: fuzz-build
 	bash scripts/fuzz-run.sh $(BUILD)/fuzz/fuzz $(FUZZ_RUNS)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz_driver.hpp"
+#include "fuzz_folder.hpp"
 #include "record_writer.hpp"
 
 namespace {
@@ -24,17 +25,18 @@ void make_directory() {
                                   {"readme1", std::string(72, 'r')}}));
     }
     std::string why;
-    fuzz::enter_temporary_folder();
-    if (!recwriter::write_file("mas98.rec", recwriter::person_file(persons), why) ||
+    const std::string& folder = fuzz::private_folder();
+    if (!recwriter::write_file(folder + "/mas98.rec", recwriter::person_file(persons), why) ||
         !recwriter::write_file(
-            "sub98.rec",
+            folder + "/sub98.rec",
             recwriter::directory_file({"Quorvalent Isles", "Nowhere", "Port Elwen", "Empty"}), why))
         abort();
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::absolute_artifact_prefix(argc, argv);
     make_directory();
     return 0;
 }
