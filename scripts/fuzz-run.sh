@@ -88,7 +88,7 @@ start=$(date +%s)
 (
     sleep "$seconds"
     for stop_dir in "$dir"/tmp-fuzz_*/libFuzzerTemp.FuzzWithFork*.dir; do
-        [ -d "$stop_dir" ] && touch "$stop_dir/STOP"
+        [ -d "$stop_dir" ] && echo stop >"$stop_dir/STOP"
     done
 ) &
 stopper=$!
