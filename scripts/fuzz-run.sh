@@ -24,9 +24,10 @@ runs=${2:-1000}
 cores=${2:-$(nproc)}
 here=$(cd "$(dirname "$0")/../fuzz" && pwd)
 
-# name:longest input:dictionary
+# name:longest input:dictionary; where the cores do not divide evenly, the
+# first targets get one more.
 targets=(fuzz_keys:600:keys fuzz_files:8000:pair fuzz_data:8000:pair fuzz_csv:4000:csv
-    fuzz_check:8000:pair fuzz_reports:8000:pair fuzz_journal:4000:journal fuzz_cli:400:cli)
+    fuzz_check:8000:pair fuzz_reports:8000:pair fuzz_cli:400:cli fuzz_journal:4000:journal)
 
 # The corpus a run starts from: the seeds, and in a timed run what earlier
 # timed runs found.
