@@ -8,11 +8,6 @@
 #include "fuzz_folder.hpp"
 #include "fuzz_rec.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    fuzz::absolute_artifact_prefix(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FileInput input;
     if (!fuzz::split_input(data, size, input)) return 0;

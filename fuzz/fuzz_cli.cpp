@@ -99,11 +99,6 @@ void require_pairs_pass_check() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    fuzz::absolute_artifact_prefix(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     reset_folder();
     const std::vector<std::string> words = words_of(data, size);

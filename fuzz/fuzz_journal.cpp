@@ -216,11 +216,6 @@ void require_parse_round_trip(const std::optional<std::vector<rectool::JournalEn
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    fuzz::absolute_artifact_prefix(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Place& p = place();
     empty_folder(p.folder);

@@ -11,7 +11,7 @@
 
 namespace {
 
-void make_directory() {
+bool make_directory() {
     using recwriter::person;
     std::vector<recwriter::Person> persons;
     const char* cities[] = {"Port Elwen", "Harbourside", "Lindqvist"};
@@ -31,17 +31,14 @@ void make_directory() {
             folder + "/sub98.rec",
             recwriter::directory_file({"Quorvalent Isles", "Nowhere", "Port Elwen", "Empty"}), why))
         abort();
+    return true;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    fuzz::absolute_artifact_prefix(argc, argv);
-    make_directory();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool made = make_directory();
+    (void)made;
     fuzz::run_program(fuzz::keys_from(data, size, 400));
     return 0;
 }

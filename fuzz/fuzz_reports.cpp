@@ -45,11 +45,6 @@ std::vector<std::string> command_line(const Variant& v, const std::string& folde
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    fuzz::absolute_artifact_prefix(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FileInput input;
     if (!fuzz::split_input(data, size, input) || input.part.empty()) return 0;
