@@ -47,12 +47,16 @@ args_of() {
 status=0
 
 if [ -z "$seconds" ]; then
+    # The mutations take values the code compares, pointers among them: the
+    # same run needs the same addresses.
+    same_addresses=()
+    if setarch -R true 2>/dev/null; then same_addresses=(setarch -R); fi
     for spec in "${targets[@]}"; do
         name=${spec%%:*}
         log=$dir/$name.log
         prepare_corpus "$name"
         # shellcheck disable=SC2046
-        if "$dir/$name" -seed=1 -runs="$runs" $(args_of "$spec") "$dir/corpus-$name" \
+        if "${same_addresses[@]}" "$dir/$name" -seed=1 -runs="$runs" $(args_of "$spec") "$dir/corpus-$name" \
             >"$log" 2>&1; then
             last=$(grep -E '^#[0-9]+' "$log" | tail -1)
             echo "$name: ${last:-$(tail -1 "$log")}"
