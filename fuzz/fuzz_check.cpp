@@ -7,6 +7,7 @@
 #include "fuzz_driver.hpp"
 #include "fuzz_folder.hpp"
 #include "fuzz_rec.hpp"
+#include "record_reading.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FileInput input;
@@ -22,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require_status(dump, false);
         if (check.status == 0) fuzz::require(dump.status == 0 && dump.err.empty());
         // A person file, whatever its name, dumps as CSV.
-        if (dump.status == 0 && dump.out.rfind("idno,", 0) == 0) fuzz::require_csv_table(dump.out);
+        if (dump.status == 0 &&
+            rectool::file_kind(fuzz::read_file(folder + file)) == rectool::FileKind::Persons)
+            fuzz::require_csv_table(dump.out);
     }
     return 0;
 }

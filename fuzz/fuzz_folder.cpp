@@ -43,6 +43,17 @@ void write_file(const std::string& path, std::string_view bytes) {
     ::close(fd);
 }
 
+std::string read_file(const std::string& path) {
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) abort();
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, buffer + n);
+    ::close(fd);
+    return bytes;
+}
+
 InPrivateFolder::InPrivateFolder() : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (previous_ < 0 || ::chdir(private_folder().c_str()) != 0) abort();
 }

@@ -16,6 +16,8 @@ const std::string& private_folder();
 
 // Writes bytes to path, truncating what was there.
 void write_file(const std::string& path, std::string_view bytes);
+// The bytes of the file at path.
+std::string read_file(const std::string& path);
 
 // The private folder as the working folder while it lives, for code that
 // names its files relative to it (the reader opens masYY.rec as it starts);

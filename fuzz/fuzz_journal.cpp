@@ -76,17 +76,6 @@ const Place& place() {
     return p;
 }
 
-std::string read_all(int dirfd, const std::string& name) {
-    std::string bytes;
-    const int fd = ::openat(dirfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) std::abort();
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, buffer + n);
-    ::close(fd);
-    return bytes;
-}
-
 Snapshot snapshot(const std::string& folder) {
     Snapshot s;
     const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -95,7 +84,7 @@ Snapshot snapshot(const std::string& folder) {
         struct stat st;
         if (::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) std::abort();
         Entry e{static_cast<mode_t>(st.st_mode & S_IFMT), {}};
-        if (S_ISREG(st.st_mode)) e.bytes = read_all(dirfd, name);
+        if (S_ISREG(st.st_mode)) e.bytes = fuzz::read_file(folder + "/" + name);
         if (S_ISLNK(st.st_mode)) e.bytes = std::filesystem::read_symlink(item.path()).string();
         s[name] = e;
     }
