@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "common.hpp"
-#include "data/records.hpp"
-#include "data/view.hpp"
+#include "data/core.hpp"
+#include "data/messages.hpp"
+#include "data_screens/records.hpp"
+#include "data_screens/view.hpp"
 #include "screen/colour.hpp"
 #include "screen/keyin.hpp"
 #include "screen/winclass.hpp"
@@ -30,7 +32,7 @@ bool choose_directory(char* cls) {
         }
         if (rtrn == 1) return false;
         if (classcmp(cls) >= 0) return true;
-        error("No Such Directory!");
+        error(message::kNoSuchDirectory);
     }
 }
 
@@ -42,7 +44,8 @@ void numbered_row(int ver, std::int32_t c, int curstud) {
     linecol(ver + 1);
 }
 
-// The 80 x 50 report of the entries, page by page.
+// The 80 x 50 report of the entries, page by page. Each wait comes once the
+// reader has seen every row of the page, on a shorter display too.
 void report(const char* cls, const std::vector<int>& entries) {
     const auto sumall = static_cast<std::int32_t>(entries.size());
     con::textmode(con::C4350);
@@ -57,7 +60,7 @@ void report(const char* cls, const std::vector<int>& entries) {
     for (; c < sumall; ++c, ver += 2) {
         numbered_row(ver, c, entries[static_cast<std::size_t>(c)]);
         if (ver > kLastEntryRow) {
-            con::getch();
+            con::getch_seen();
             ver = 3;
             newpgAtt(cls);
         }
@@ -67,7 +70,7 @@ void report(const char* cls, const std::vector<int>& entries) {
     con::textbackground(colour::report_end_background);
     printout("End of list.                                     ENTER < SPACEBAR > TO CONTINUE", 1,
              ver + 1);
-    con::getch();
+    con::getch_seen();
     con::set_scroll(true);
     con::textmode(con::C80);
     con::_setcursortype(con::NOCURSOR);
@@ -91,9 +94,9 @@ void clsrep() {
         return;
     }
     con::present();
-    const std::vector<int> entries = listing_entries(cls);
+    const std::vector<int> entries = core::listing_entries({studptr, totalstud}, cls);
     if (entries.empty())
-        error("No Such Directory!");
+        error(message::kNoSuchDirectory);
     else
         report(cls, entries);
     studptr.close();
@@ -102,7 +105,11 @@ void clsrep() {
 
 void entryrow(int ver, std::int32_t c, int curstud) {
     if (curstud != kFiller)
-        for (const ShownField& f : kShown)
+        for (const core::ShownField& f : core::kShown)
             printW(curstud, rec::kFields[f.field].offset, f.len, f.x, ver);
     printnum(static_cast<std::uint32_t>(c + 1), 3, 2, ver);
+}
+
+int srchWord(long offset, const char* word1, char wlen, int* refno) {
+    return core::slice_matches({studptr, totalstud}, offset, word1, wlen, refno);
 }

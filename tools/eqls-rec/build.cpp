@@ -4,6 +4,7 @@
 
 #include "directories.hpp"
 #include "folder_lock.hpp"
+#include "make_folder.hpp"
 #include "profiles.hpp"
 #include "record_writer.hpp"
 #include "replacement.hpp"
@@ -29,6 +30,10 @@ bool make_record_files(const Source& profiles, const std::optional<Source>& name
 
 int run_build(const BuildRequest& request, std::FILE* err) {
     std::string why;
+    if (!make_folder(request.out_dir, why)) {
+        std::fprintf(err, "eqls-rec: %s\n", why.c_str());
+        return 1;
+    }
     FolderLock lock;
     if (!lock.acquire(request.out_dir, FolderLock::Exclusive, request.wait, why)) {
         if (lock.busy())
@@ -37,7 +42,7 @@ int run_build(const BuildRequest& request, std::FILE* err) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;
     }
-    recover_folder(request.out_dir, lock.fd(), err);
+    if (!recover_folder(request.out_dir, lock.fd(), err)) return 1;
     Source profiles;
     std::optional<Source> names;
     if (!read_source(request.profiles, profiles, why, kProfilesLimit) ||
@@ -54,7 +59,7 @@ int run_build(const BuildRequest& request, std::FILE* err) {
     }
     const std::vector<NewFile> pair{{"mas" + request.year + ".rec", &files.persons},
                                     {"sub" + request.year + ".rec", &files.directories}};
-    if (!replace_files(request.out_dir, lock.fd(), pair, why)) {
+    if (!replace_files(request.out_dir, lock.fd(), pair, why, err)) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;
     }
