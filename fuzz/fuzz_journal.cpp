@@ -23,15 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "data/journal.hpp"
 #include "fuzz_folder.hpp"
 #include "fuzz_rec.hpp"
-#include "journal.hpp"
 #include "replacement.hpp"
 
 namespace {
 
 constexpr const char* kNames[] = {
-    rectool::kJournalName,
+    rec::kJournalName,
     ".eqls-rec-new.mas98.rec",
     ".eqls-rec-new.sub98.rec",
     ".eqls-rec-old.mas98.rec",
@@ -108,8 +108,8 @@ std::string expanded(const std::string& text, const std::string (&contents)[kNam
         }
         const std::string& c = contents[n];
         out += std::to_string(c.size()) + ' ' +
-               std::to_string(rectool::content_hash(
-                   reinterpret_cast<const unsigned char*>(c.data()), c.size()));
+               std::to_string(
+                   rec::content_hash(reinterpret_cast<const unsigned char*>(c.data()), c.size()));
         ++i;
     }
     return out;
@@ -163,41 +163,41 @@ std::string lay_out(const Place& p, const std::uint8_t* data, std::size_t size) 
 }
 
 bool ours(const std::string& name) {
-    return name.rfind(rectool::kTemporaryPrefix, 0) == 0 ||
-           name.rfind(rectool::kOldPrefix, 0) == 0 || name == rectool::kJournalName;
+    return name.rfind(rec::kTemporaryPrefix, 0) == 0 || name.rfind(rec::kOldPrefix, 0) == 0 ||
+           name == rec::kJournalName;
 }
 
-bool named(const std::vector<rectool::JournalEntry>& entries, const std::string& name) {
-    for (const rectool::JournalEntry& e : entries)
+bool named(const std::vector<rec::JournalEntry>& entries, const std::string& name) {
+    for (const rec::JournalEntry& e : entries)
         if (e.temporary == name || e.name == name || e.old == name) return true;
     return false;
 }
 
-bool holds_new(const Snapshot& s, const rectool::JournalEntry& e) {
+bool holds_new(const Snapshot& s, const rec::JournalEntry& e) {
     const auto it = s.find(e.name);
     return it != s.end() && it->second.type == S_IFREG && it->second.bytes.size() == e.size &&
-           rectool::content_hash(reinterpret_cast<const unsigned char*>(it->second.bytes.data()),
-                                 it->second.bytes.size()) == e.hash;
+           rec::content_hash(reinterpret_cast<const unsigned char*>(it->second.bytes.data()),
+                             it->second.bytes.size()) == e.hash;
 }
 
 // Each name once in the whole journal, none of them the journal's own: the
 // replacements that a build writes.
-bool as_a_build_writes(const std::vector<rectool::JournalEntry>& entries) {
+bool as_a_build_writes(const std::vector<rec::JournalEntry>& entries) {
     std::map<std::string, int> seen;
-    for (const rectool::JournalEntry& e : entries) {
+    for (const rec::JournalEntry& e : entries) {
         if (ours(e.name)) return false;
         for (const std::string* n : {&e.temporary, &e.name, &e.old})
-            if (*n != "-" && (*n == rectool::kJournalName || ++seen[*n] > 1)) return false;
+            if (*n != "-" && (*n == rec::kJournalName || ++seen[*n] > 1)) return false;
     }
     return true;
 }
 
-void require_parse_round_trip(const std::optional<std::vector<rectool::JournalEntry>>& entries) {
+void require_parse_round_trip(const std::optional<std::vector<rec::JournalEntry>>& entries) {
     if (!entries) return;
-    const auto again = rectool::parse_journal(rectool::journal_text(*entries));
+    const auto again = rec::parse_journal(rec::journal_text(*entries));
     fuzz::require(again && again->size() == entries->size());
     for (std::size_t i = 0; i < entries->size(); ++i) {
-        const rectool::JournalEntry &a = (*again)[i], &b = (*entries)[i];
+        const rec::JournalEntry &a = (*again)[i], &b = (*entries)[i];
         fuzz::require(a.temporary == b.temporary && a.name == b.name && a.size == b.size &&
                       a.hash == b.hash && a.old == b.old);
     }
@@ -210,17 +210,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     empty_folder(p.folder);
     fuzz::write_file(p.sentinel, "left alone");
     const std::string journal = lay_out(p, data, size);
-    const auto entries = rectool::parse_journal(journal);
+    const auto entries = rec::parse_journal(journal);
     require_parse_round_trip(entries);
-    const std::vector<rectool::JournalEntry> none;
-    const std::vector<rectool::JournalEntry>& listed = entries ? *entries : none;
+    const std::vector<rec::JournalEntry> none;
+    const std::vector<rec::JournalEntry>& listed = entries ? *entries : none;
 
     const Snapshot before = snapshot(p.folder);
     fuzz::Collected messages;
     const int dirfd = ::open(p.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    rectool::recover_folder(p.folder, dirfd, messages.file());
+    const bool settled = rectool::recover_folder(p.folder, dirfd, messages.file());
     ::close(dirfd);
     const std::string said = messages.text();
+    fuzz::require(settled || !said.empty());
     const Snapshot after = snapshot(p.folder);
 
     fuzz::require(snapshot(p.outside) == Snapshot{{"sentinel", {S_IFREG, "left alone"}}});
@@ -232,10 +233,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(!left || !said.empty());
     if (!entries || !as_a_build_writes(*entries)) return 0;
     if (said.find("finished replacing") != std::string::npos) {
-        for (const rectool::JournalEntry& e : *entries) fuzz::require(holds_new(after, e));
+        for (const rec::JournalEntry& e : *entries) fuzz::require(holds_new(after, e));
     }
     if (said.find("the old files are back") != std::string::npos) {
-        for (const rectool::JournalEntry& e : *entries)
+        for (const rec::JournalEntry& e : *entries)
             if (e.old != "-" && before.count(e.old))
                 fuzz::require(after.count(e.name) && after.at(e.name) == before.at(e.old));
     }

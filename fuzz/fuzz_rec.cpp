@@ -5,7 +5,7 @@
 
 #include "cli.hpp"
 #include "csv_reader.hpp"
-#include "screen/console/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace fuzz {
 Collected::Collected() : file_(open_memstream(&data_, &size_)) {
@@ -48,7 +48,7 @@ void require_status(const RecRun& run, bool usage_allowed) {
 void require_safe_text(const std::string& text, bool cr_allowed) {
     for (std::size_t at = 0; at < text.size();) {
         char32_t cp = 0;
-        const std::size_t len = con::utf8::decode(text, at, cp);
+        const std::size_t len = text::utf8::decode(text, at, cp);
         require(len > 0);
         require(cp >= 32 || cp == '\n' || (cr_allowed && cp == '\r'));
         require(cp != 127);

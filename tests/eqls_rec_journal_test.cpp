@@ -4,20 +4,20 @@
 
 #include <string>
 
-#include "journal.hpp"
+#include "data/journal.hpp"
 
 namespace {
 
-using rectool::parse_journal;
+using rec::parse_journal;
 using namespace std::string_literals;
 
 const std::string kFirst = "eqls-rec replacement 1\n";
 
 TEST(EqlsRecJournal, ReadsBackWhatABuildWrites) {
-    const std::vector<rectool::JournalEntry> entries{
+    const std::vector<rec::JournalEntry> entries{
         {".eqls-rec-new.mas98.rec", "mas98.rec", 3800, 12345, ".eqls-rec-old.mas98.rec"},
         {".eqls-rec-new.sub98.rec", "sub98.rec", 86, 678, "-"}};
-    const auto parsed = parse_journal(rectool::journal_text(entries));
+    const auto parsed = parse_journal(rec::journal_text(entries));
     ASSERT_TRUE(parsed);
     ASSERT_EQ(parsed->size(), 2u);
     EXPECT_EQ((*parsed)[0].old, ".eqls-rec-old.mas98.rec");
