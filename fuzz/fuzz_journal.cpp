@@ -3,10 +3,10 @@
 // of the folder, a folder or a FIFO. The journal's text is parsed and written
 // back, and the folder is recovered as every command recovers it. Recovery
 // changes nothing outside the folder, nor any file that is not its own and
-// that the journal does not name; after it says it finished, every file the
-// journal names holds its new bytes; after it says the old files are back,
-// each holds what its second name held; and what it could not sweep away it
-// reports.
+// that the journal does not name; it leaves no journal pending, or says how
+// to settle it; after it says it finished, every file the journal names holds
+// its new bytes; after it says the old files are back, each holds what its
+// second name held; and what it could not sweep away it reports.
 //
 // The input is a list of files: a byte (the name, from kNames, in bits 0-2;
 // the kind in bits 3-5), two bytes of length, then the bytes. In the
@@ -219,9 +219,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Collected messages;
     const int dirfd = ::open(p.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool settled = rectool::recover_folder(p.folder, dirfd, messages.file());
+    // Settled, no reader finds the pair's replacement pending; left, the
+    // message names the command that repairs it.
+    const bool pending = rec::journal_pending(dirfd, "98");
     ::close(dirfd);
     const std::string said = messages.text();
-    fuzz::require(settled || !said.empty());
+    fuzz::require(settled ? !pending : said.find("run \"eqls-rec check ") != std::string::npos);
     const Snapshot after = snapshot(p.folder);
 
     fuzz::require(snapshot(p.outside) == Snapshot{{"sentinel", {S_IFREG, "left alone"}}});
