@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -20,6 +21,10 @@ void remove_folder() {
 }  // namespace
 
 const std::string& private_folder() {
+    if (const char* given = std::getenv("EQLS_FUZZ_FOLDER"); given && g_folder.empty()) {
+        g_folder = given;
+        std::filesystem::create_directories(g_folder);
+    }
     if (g_folder.empty()) {
         char in_memory[] = "/dev/shm/eqls-fuzz-XXXXXX";
         char on_disk[] = "/tmp/eqls-fuzz-XXXXXX";

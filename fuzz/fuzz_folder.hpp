@@ -11,7 +11,9 @@ namespace fuzz {
 // An absolute path to a folder of this process alone, made on first use in
 // memory (/dev/shm) where the system has a tmpfs there, and removed at exit:
 // on a disk file system, rewriting a truncated file starts its write-back at
-// every close, and that took most of each run.
+// every close, and that took most of each run. EQLS_FUZZ_FOLDER names the
+// folder instead, for runs that must repeat: the path reaches the compared
+// bytes that the mutations take up.
 const std::string& private_folder();
 
 // Writes bytes to path, truncating what was there.

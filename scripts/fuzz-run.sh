@@ -55,9 +55,11 @@ if [ -z "$seconds" ]; then
         name=${spec%%:*}
         log=$dir/$name.log
         prepare_corpus "$name"
+        # The same folder each time, for the same compared paths.
+        rm -rf "$dir/work-$name"
         # shellcheck disable=SC2046
-        if "${same_addresses[@]}" "$dir/$name" -seed=1 -runs="$runs" $(args_of "$spec") "$dir/corpus-$name" \
-            >"$log" 2>&1; then
+        if EQLS_FUZZ_FOLDER=$dir/work-$name "${same_addresses[@]}" "$dir/$name" -seed=1 \
+            -runs="$runs" $(args_of "$spec") "$dir/corpus-$name" >"$log" 2>&1; then
             last=$(grep -E '^#[0-9]+' "$log" | tail -1)
             echo "$name: ${last:-$(tail -1 "$log")}"
         else
