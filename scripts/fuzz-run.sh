@@ -60,6 +60,7 @@ if [ -z "$seconds" ]; then
         # shellcheck disable=SC2046
         if EQLS_FUZZ_FOLDER=$dir/work-$name "${same_addresses[@]}" "$dir/$name" -seed=1 \
             -runs="$runs" $(args_of "$spec") "$dir/corpus-$name" >"$log" 2>&1; then
+            rm -rf "$dir/work-$name"
             last=$(grep -E '^#[0-9]+' "$log" | tail -1)
             echo "$name: ${last:-$(tail -1 "$log")}"
         else
