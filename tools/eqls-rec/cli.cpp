@@ -12,6 +12,7 @@
 #include "card_text.hpp"
 #include "check.hpp"
 #include "dump.hpp"
+#include "find.hpp"
 #include "listing_text.hpp"
 
 #ifndef EQLS_VERSION
@@ -51,6 +52,15 @@ constexpr Command kCommands[] = {
      "  show    prints the personal data card of the person with identifier\n"
      "          ID or name NAME: label and value a line, a CSV row that build\n"
      "          reads back, or a vCard 4.0.\n"},
+    {"find", "find DIR YY [FILTER...] [--csv | --vcard | --count]",
+     "  find    prints the persons who are what the filters ask, in the name\n"
+     "          browser's order: --name TEXT (the name contains it), --age,\n"
+     "          --height, --weight RANGE (N, N-M, N- or -M), --sex male|female,\n"
+     "          --dir NAME (filed under it), --state, --city, --occupation,\n"
+     "          --race VALUE (equal to it), --about WORD (in the README lines).\n"
+     "          Filters of different kinds must all hold; one kind given twice\n"
+     "          takes either value. The listing's rows, CSV as dump writes it,\n"
+     "          vCards, or their number; status 1 when nobody matches.\n"},
     {"dirs", "dirs [--csv] DIR YY",
      "  dirs    prints every directory name with the number of entries its\n"
      "          listing holds, biggest first.\n"},
@@ -185,6 +195,7 @@ int run_command(const Command& command, const std::vector<std::string>& args, st
                     {"no-wait", no_argument, nullptr, kNoWait}};
     if (name == "list" || name == "dirs" || name == "show")
         longopts.push_back({"csv", no_argument, nullptr, kCsv});
+    if (name == "find") longopts = find_options();
     if (name == "show") {
         longopts.push_back({"vcard", no_argument, nullptr, kVcard});
         longopts.push_back({"name", required_argument, nullptr, kName});
@@ -217,6 +228,14 @@ int run_command(const Command& command, const std::vector<std::string>& args, st
             return status;
         return run_dirs(p.operands[0], p.operands[1], format_of(p), out, err);
     }
+    if (name == "find") {
+        FindRequest request;
+        std::string why;
+        if (!find_request(p.options, request, why)) return usage("find: " + why);
+        if (!folder_and_year("find", p, 2, "the folder and the year code", err, status))
+            return status;
+        return run_find(p.operands[0], p.operands[1], request, out, err);
+    }
     PersonQuery query;
     for (const auto& [id, value] : p.options)
         if (id == kName) query = {true, value};
@@ -239,7 +258,7 @@ int run_command(const Command& command, const std::vector<std::string>& args, st
 int run_cli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     const UsageError usage(err);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (args.empty()) return usage("name a command: build, dump, check, list, show or dirs");
+    if (args.empty()) return usage("name a command: build, dump, check, list, show, find or dirs");
     const std::string& command = args.front();
     if (command == "--help" || command == "-h") {
         std::string help;

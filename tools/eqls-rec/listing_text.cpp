@@ -65,6 +65,8 @@ void put(std::FILE* out, const std::string& line) {
     std::fputc('\n', out);
 }
 
+}  // namespace
+
 void print_rows(const std::vector<int>& entries, Format format, std::FILE* out) {
     if (format == Format::Csv) {
         std::string header = "no";
@@ -82,6 +84,8 @@ void print_rows(const std::vector<int>& entries, Format format, std::FILE* out) 
     for (std::size_t c = 0; c < entries.size(); ++c)
         put(out, canvas.row(static_cast<std::int32_t>(c), entries[c]));
 }
+
+namespace {
 
 // The names of the open directory file in file order, as UTF-8; nullopt after
 // the reader's message when its count is not digits.

@@ -5,10 +5,16 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace rectool {
 
 enum class Format { Text, Csv, Vcard };
+
+// Person records as the listing prints its entries: the report's entry row
+// without its column bars, one a line, or CSV with a header row. The person
+// file is open.
+void print_rows(const std::vector<int>& entries, Format format, std::FILE* out);
 
 // The entries of directory `name` (UTF-8) in dir/masYY.rec, one a line: the
 // report's entry row without its column bars, or CSV with a header row. The
