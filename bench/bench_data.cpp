@@ -104,9 +104,8 @@ recwriter::Person generated_person(Random& random, int r) {
     });
 }
 
-// Written, then put out of the page cache and read back, as a file a user
-// copied or downloaded sits there: a file written in one call is held in
-// huge pages that map with almost no faults, and would flatter every scan.
+}  // namespace
+
 void write(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::string why;
     if (!recwriter::write_file(path, bytes, why)) throw std::runtime_error(path + ": " + why);
@@ -119,8 +118,6 @@ void write(const std::string& path, const std::vector<unsigned char>& bytes) {
     }
     ::close(fd);
 }
-
-}  // namespace
 
 GeneratedFiles::GeneratedFiles(int count) : count_(count) {
     Random random;

@@ -37,6 +37,11 @@ private:
     std::string folder_;
 };
 
+// Written, then put out of the page cache and read back, as a file a user
+// copied or downloaded sits there: a file written in one call is held in
+// huge pages that map with almost no faults, and would flatter every scan.
+void write(const std::string& path, const std::vector<unsigned char>& bytes);
+
 // The files of count persons, made on first use, in use.
 const GeneratedFiles& files(int count);
 
