@@ -272,17 +272,11 @@ TEST_F(EqlsRecFind, NamesThatRepeatKeepTheNameBrowsersOrderNotTheFilesOrder) {
 // EMAIL, one line each.
 std::string parsed_cards(const std::string& cards) {
     rectest::spit("cards.vcf", cards);
-    rectest::spit("read.py",
-                  "import vobject\n"
-                  "text = open('cards.vcf', encoding='utf-8', newline='').read()\n"
-                  "for c in vobject.readComponents(text, validate=True):\n"
-                  "    print(c.fn.value + ' ' + c.email.value)\n");
-    std::FILE* p = popen("/usr/bin/python3 read.py 2>&1", "r");
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << out;
-    return out;
+    return rectest::python(
+        "import vobject\n"
+        "text = open('cards.vcf', encoding='utf-8', newline='').read()\n"
+        "for c in vobject.readComponents(text, validate=True):\n"
+        "    print(c.fn.value + ' ' + c.email.value)\n");
 }
 
 TEST_F(EqlsRecFind, VcardsAreShowsCardsOneAfterTheOtherAndParseBack) {
