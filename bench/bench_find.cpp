@@ -25,18 +25,18 @@ namespace {
 const char* const kAwk = "/usr/bin/awk";
 
 // The persons aged 25 to 35, female, in the city OSLO.
-std::vector<rec::Condition> three_filters() {
-    return {{rec::Condition::InRange, {rec::AGE}, {}, {{25, 35}}},
-            {rec::Condition::Marked, {rec::FEMALE_MARK}, {}, {}},
-            {rec::Condition::Equals, {rec::CITY}, {"OSLO"}, {}}};
+std::vector<core::Condition> three_filters() {
+    return {{core::Condition::InRange, {rec::AGE}, {}, {{25, 35}}},
+            {core::Condition::Marked, {rec::FEMALE_MARK}, {}, {}},
+            {core::Condition::Equals, {rec::CITY}, {"OSLO"}, {}}};
 }
 
 void BM_FindThreeFilters(benchmark::State& state) {
     bench::files(static_cast<int>(state.range(0)));
-    const std::vector<rec::Condition> conditions = three_filters();
+    const std::vector<core::Condition> conditions = three_filters();
     for (auto _ : state) {
         if (!studptr.open(studfile)) state.SkipWithError("cannot open the person file");
-        benchmark::DoNotOptimize(rec::find_persons(studptr, totalstud, conditions));
+        benchmark::DoNotOptimize(core::find_persons({studptr, totalstud}, conditions));
         studptr.close();
     }
 }

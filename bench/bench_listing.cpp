@@ -11,7 +11,7 @@
 #include "bench_data.hpp"
 #include "budget.hpp"
 #include "common.hpp"
-#include "features/listing.hpp"
+#include "data/core.hpp"
 #include "features/lookup.hpp"
 #include "sizes.hpp"
 
@@ -21,7 +21,8 @@ void BM_ListingSearchAndOrder(benchmark::State& state) {
     bench::files(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         if (!studptr.open(studfile)) state.SkipWithError("cannot open the person file");
-        benchmark::DoNotOptimize(listing_entries(bench::GeneratedFiles::biggest_directory()));
+        benchmark::DoNotOptimize(core::listing_entries({studptr, totalstud},
+                                                       bench::GeneratedFiles::biggest_directory()));
         studptr.close();
     }
 }

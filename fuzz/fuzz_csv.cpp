@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "build.hpp"
-#include "cp437_text.hpp"
 #include "csv_reader.hpp"
 #include "dump.hpp"
+#include "text/cp437_text.hpp"
 
 namespace {
 
@@ -39,13 +39,13 @@ void fields_round_trip(const std::vector<rectool::CsvRow>& rows) {
 // Code page 437 text shown as UTF-8 converts back to the same bytes.
 void text_round_trip(std::string_view utf8) {
     std::string bytes, again;
-    rectool::TextFault fault;
-    if (!rectool::utf8_to_cp437(utf8, bytes, fault)) {
+    text::TextFault fault;
+    if (!text::utf8_to_cp437(utf8, bytes, fault)) {
         require(fault.at < utf8.size() && !fault.reason.empty());
         return;
     }
     for (const bool keep_newline : {false, true}) {
-        require(rectool::utf8_to_cp437(rectool::cp437_to_utf8(bytes, keep_newline), again, fault));
+        require(text::utf8_to_cp437(text::cp437_to_utf8(bytes, keep_newline), again, fault));
         require(again == bytes);
     }
 }

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common.hpp"
+#include "data/core.hpp"
 #include "data/layout.hpp"
-#include "data/records.hpp"
 #include "data/sortname.hpp"
 #include "data/stricmp.hpp"
-#include "features/listing.hpp"
+#include "data_screens/records.hpp"
 #include "features/lookup.hpp"
 #include "fuzz_driver.hpp"
 #include "screen/console/conio.hpp"
@@ -60,7 +60,8 @@ void persons(const char* word) {
     const long name_at = rec::person_offset(0) + rec::kFields[rec::NAME].offset;
     require_order(studptr, names.getarray(), totalstud, name_at, rec::kRecordSize, kSortedName);
 
-    const std::vector<int> entries = listing_entries(word);
+    const core::Persons file{studptr, totalstud};
+    const std::vector<int> entries = core::listing_entries(file, word);
     std::size_t matches = 0;
     for (int r = 0; r < totalstud; ++r)
         for (int k = 0; k < rec::kSlices; ++k) {
@@ -69,6 +70,8 @@ void persons(const char* word) {
             matches += stricmp(word, SIZE_MAX, slice.data(), rec::kSliceLen) == 0;
         }
     require(entries.size() == matches);
+    require(core::directory_counts(file, {word}) ==
+            std::vector<std::int32_t>{static_cast<std::int32_t>(matches)});
     for (std::size_t p = 1; p < entries.size(); ++p)
         require(compare_at(studptr, name_at + rec::kRecordSize * entries[p - 1],
                            name_at + rec::kRecordSize * entries[p], kSortedName) <= 0);

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "data/records.hpp"
+#include "data_screens/records.hpp"
 #include "features/card.hpp"
 #include "lookup_fixture.hpp"
 

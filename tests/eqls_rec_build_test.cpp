@@ -217,6 +217,38 @@ TEST(EqlsRecBuild, WritesBothFilesOrNeither) {
     EXPECT_EQ(files_in("out"), (std::set<std::string>{"mas98.rec", "sub98.rec"}));
 }
 
+// --out names a folder that is not there yet: it is made, parents and all,
+// with the mode the umask leaves; one that cannot be made is refused.
+TEST(EqlsRecBuild, MakesTheOutFolderWhenMissing) {
+    test::TempDir dir;
+    spit("p.csv", "idno,city\n980001,Lima\n");
+    spit("plain", "a file");
+    const mode_t umask_was = ::umask(027);
+    const struct {
+        const char* out;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"new/deeper", 0, ""},
+        {"new//deeper/", 0, ""},  // there now: left as it is
+        {"./plain/out", 1, "eqls-rec: ./plain: Not a directory\n"},
+    };
+    for (const auto& c : cases) {
+        rectest::Capture err;
+        EXPECT_EQ(rectool::run_build({"p.csv", std::nullopt, "98", c.out}, err.file()), c.status)
+            << c.out;
+        EXPECT_EQ(err.text(), c.err) << c.out;
+    }
+    ::umask(umask_was);
+    EXPECT_EQ(files_in("new/deeper"), (std::set<std::string>{"mas98.rec", "sub98.rec"}));
+    for (const char* folder : {"new", "new/deeper"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(folder, &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0750u) << folder;
+    }
+    EXPECT_EQ(slurp("plain"), "a file");
+}
+
 TEST(EqlsRecBuild, ReportsFilesItCannotRead) {
     test::TempDir dir;
     rectest::Capture err;

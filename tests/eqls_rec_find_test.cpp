@@ -8,13 +8,13 @@
 #include <functional>
 #include <optional>
 
-#include "cp437_text.hpp"
 #include "data/layout.hpp"
 #include "eqls_rec/program.hpp"
 #include "eqls_rec/support.hpp"
 #include "record_writer.hpp"
 #include "support/direct_insertion.hpp"
 #include "support/harness.hpp"
+#include "text/cp437_text.hpp"
 
 namespace {
 
@@ -134,7 +134,7 @@ std::string entry_row(std::size_t n, const Person& p) {
         line.replace(s.column - 1, text.size(), text);
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    return rectool::cp437_to_utf8(line, false);
+    return text::cp437_to_utf8(line, false);
 }
 
 class EqlsRecFind : public test::ConsoleTest {
@@ -288,7 +288,7 @@ TEST_F(EqlsRecFind, VcardsAreShowsCardsOneAfterTheOtherAndParseBack) {
         const Person& p = persons[static_cast<std::size_t>(r)];
         if (!has(p[rec::NAME], "HERN\xA0NDEZ")) continue;
         cards += call({"show", "--vcard", ".", "98", p[rec::IDNO].c_str()}).out;
-        names += rectool::cp437_to_utf8(p[rec::NAME], false) + " " + p[rec::EMAIL] + "\n";
+        names += text::cp437_to_utf8(p[rec::NAME], false) + " " + p[rec::EMAIL] + "\n";
     }
     ASSERT_GT(names.size(), 0u);
     EXPECT_EQ(found.out, cards);

@@ -2,9 +2,9 @@
 // cell model, and the counts of every directory's listing.
 #include <gtest/gtest.h>
 
-#include "cp437_text.hpp"
 #include "eqls_rec/support.hpp"
 #include "listing_fixture.hpp"
+#include "text/cp437_text.hpp"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
                 std::string bytes = listing_test::text(s, r);
                 for (int x : kBars)
                     if (bytes[x - 1] == '|') bytes[x - 1] = ' ';
-                std::string row = rectool::cp437_to_utf8(bytes, false);
+                std::string row = text::cp437_to_utf8(bytes, false);
                 while (!row.empty() && row.back() == ' ') row.pop_back();
                 rows.push_back(row);
             }
@@ -107,6 +107,23 @@ TEST_F(EqlsRecListReport, ListKeepsTheReportsRowsPastSixDigitRunningNumbers) {
     const rectest::Outcome listed = call({"list", ".", "98", "abc"});
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_TRUE(lines_of(listed.out) == expected) << "the rows differ";
+}
+
+// Control bytes in a file that check would fault: the report's writes act on
+// them (13 back to column 1, 8 one column left, 7 only rings, 10 leaves the
+// row), and list prints the row those writes leave.
+TEST_F(EqlsRecListReport, ListPrintsTheRowAFileWithControlBytesLeaves) {
+    make_files({recwriter::person({{"idno", "98\r01"},
+                                   {"name", "Anna\bX Berg\a"},
+                                   {"age", "4\n2"},
+                                   {"state", "OSLO"},
+                                   {"city", "Ber\rgen\n shown nowhere"}})},
+               {"OSLO"});
+    const std::vector<std::string> expected = report("OSLO", 1);
+    EXPECT_EQ(expected[0], "gen1 AnnX Berg                   98      4                Ber");
+    const rectest::Outcome listed = call({"list", ".", "98", "OSLO"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(lines_of(listed.out), expected);
 }
 
 TEST_F(EqlsRecListReport, EveryCountDirsPrintsIsTheRowsListPrints) {

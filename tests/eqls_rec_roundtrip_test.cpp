@@ -6,11 +6,11 @@
 #include <unordered_set>
 
 #include "check.hpp"
-#include "cp437_text.hpp"
 #include "data/layout.hpp"
 #include "dump.hpp"
 #include "eqls_rec/support.hpp"
 #include "record_writer.hpp"
+#include "text/cp437_text.hpp"
 
 namespace {
 
@@ -59,8 +59,7 @@ TEST(EqlsRecRoundTrip, EveryPairCheckPassesBuildsBackFromItsDump) {
                 p.field[f] = gen.text(rec::kFields[f].room - 1);
             p[rec::IDNO] = gen.identifier();
             for (rec::FieldId id : {rec::STATE, rec::CITY, rec::OCCUPATION, rec::RACE})
-                if (!p[id].empty() && folded.insert(rectool::fold_case(p[id])).second &&
-                    gen.below(2))
+                if (!p[id].empty() && folded.insert(text::fold_case(p[id])).second && gen.below(2))
                     names.push_back(p[id]);
         }
         recwriter::PersonFileOptions options;

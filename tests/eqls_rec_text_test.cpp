@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "cp437_text.hpp"
+#include "text/cp437_text.hpp"
 
 namespace {
 
-using rectool::TextFault;
+using text::TextFault;
 
 TEST(EqlsRecText, ConvertsToCodePage437) {
     const struct {
@@ -31,7 +31,7 @@ TEST(EqlsRecText, ConvertsToCodePage437) {
     for (const auto& c : cases) {
         std::string out;
         TextFault fault;
-        ASSERT_TRUE(rectool::utf8_to_cp437(c.utf8, out, fault)) << c.utf8 << ": " << fault.reason;
+        ASSERT_TRUE(text::utf8_to_cp437(c.utf8, out, fault)) << c.utf8 << ": " << fault.reason;
         EXPECT_EQ(out, c.bytes) << c.utf8;
     }
 }
@@ -58,7 +58,7 @@ TEST(EqlsRecText, RefusesWhatCannotBeStored) {
     for (const auto& c : cases) {
         std::string out;
         TextFault fault;
-        EXPECT_FALSE(rectool::utf8_to_cp437(c.utf8, out, fault)) << c.utf8;
+        EXPECT_FALSE(text::utf8_to_cp437(c.utf8, out, fault)) << c.utf8;
         EXPECT_EQ(fault.at, c.at) << c.utf8;
         EXPECT_EQ(fault.reason, c.reason) << c.utf8;
     }
@@ -68,7 +68,7 @@ TEST(EqlsRecText, EveryByteComesBackAndNoControlIsPrinted) {
     std::string all;
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
     for (bool keep_newline : {false, true}) {
-        const std::string shown = rectool::cp437_to_utf8(all, keep_newline);
+        const std::string shown = text::cp437_to_utf8(all, keep_newline);
         for (char c : shown) {
             const auto u = static_cast<unsigned char>(c);
             const bool allowed_newline = keep_newline && u == '\n';
@@ -76,17 +76,17 @@ TEST(EqlsRecText, EveryByteComesBackAndNoControlIsPrinted) {
         }
         std::string back;
         TextFault fault;
-        ASSERT_TRUE(rectool::utf8_to_cp437(shown, back, fault)) << fault.reason;
+        ASSERT_TRUE(text::utf8_to_cp437(shown, back, fault)) << fault.reason;
         EXPECT_EQ(back, all);
     }
-    EXPECT_EQ(rectool::cp437_to_utf8("\r\x1B", false), "\xE2\x99\xAA\xE2\x86\x90");  // ♪←
-    EXPECT_EQ(rectool::cp437_to_utf8("a\nb", false),
+    EXPECT_EQ(text::cp437_to_utf8("\r\x1B", false), "\xE2\x99\xAA\xE2\x86\x90");  // ♪←
+    EXPECT_EQ(text::cp437_to_utf8("a\nb", false),
               "a\xE2\x97\x99"
               "b");  // ◙
 }
 
 TEST(EqlsRecText, FoldsOnlyAToZ) {
-    EXPECT_EQ(rectool::fold_case("abz AZ {}~`@[\x82\x81"), "ABZ AZ {}~`@[\x82\x81");
+    EXPECT_EQ(text::fold_case("abz AZ {}~`@[\x82\x81"), "ABZ AZ {}~`@[\x82\x81");
 }
 
 }  // namespace

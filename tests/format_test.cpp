@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "data/case_fold.hpp"
 #include "data/layout.hpp"
-#include "screen/console/utf8.hpp"
+#include "text/case_fold.hpp"
+#include "text/utf8.hpp"
 
 namespace {
 
@@ -116,7 +116,7 @@ TEST(Utf8, DecodesValidSequencesAndRefusesEveryOtherForm) {
     };
     for (const auto& c : cases) {
         char32_t cp = 0;
-        EXPECT_EQ(con::utf8::decode(c.text, 0, cp), c.length) << c.what;
+        EXPECT_EQ(text::utf8::decode(c.text, 0, cp), c.length) << c.what;
         if (c.length) {
             EXPECT_EQ(static_cast<unsigned>(cp), static_cast<unsigned>(c.cp)) << c.what;
         }
@@ -126,9 +126,9 @@ TEST(Utf8, DecodesValidSequencesAndRefusesEveryOtherForm) {
 TEST(Utf8, DecodesAtAnOffset) {
     const std::string text = bytes({0x41, 0xC3, 0xA9});
     char32_t cp = 0;
-    EXPECT_EQ(con::utf8::decode(text, 1, cp), 2u);
+    EXPECT_EQ(text::utf8::decode(text, 1, cp), 2u);
     EXPECT_EQ(cp, 0xE9u);
-    EXPECT_EQ(con::utf8::decode(text, 2, cp), 0u);
+    EXPECT_EQ(text::utf8::decode(text, 2, cp), 0u);
 }
 
 TEST(Utf8, EncodesEachLengthAsWritten) {
@@ -147,7 +147,7 @@ TEST(Utf8, EncodesEachLengthAsWritten) {
     };
     for (const auto& c : cases) {
         std::string out = "x";
-        con::utf8::append(out, c.cp);
+        text::utf8::append(out, c.cp);
         EXPECT_EQ(out, "x" + c.text) << std::hex << static_cast<unsigned>(c.cp);
     }
 }

@@ -1,29 +1,40 @@
 # Reads every #include "..." of ROOT/src and ROOT/tools and checks it against
-# the layers: calls go one way, shell -> features -> data and screen ->
-# console, and only the program's entry point sees the terminal backend.
+# the layers: calls go one way, shell -> features -> data_screens -> data and
+# screen -> console -> text; eqls-rec uses only the data core and the text
+# codecs; only the program's entry point sees the terminal backend.
 #
 #   cmake -DROOT=<tree> -P layering.cmake
 #
-# Fails naming each offending file and include. With -DEXPECT=<file> it
-# passes only when the offences are exactly the lines of that file (its own
-# test, on the small tree in tests/layering/).
+# Fails naming each offending file and include and the rule it breaks. With
+# -DEXPECT=<file> it passes only when the offences are exactly the lines of
+# that file (its own test, on the small tree in tests/layering/).
 
 cmake_minimum_required(VERSION 3.20)
 
-# Which layer may include which (a layer may always include itself). The
-# record format's headers (format) depend on nothing and every layer may use
-# them.
-set(may_format)
-set(may_console format)
-set(may_terminal console format)
-set(may_screen console format)
-set(may_common data screen console format)
-set(may_data common screen console format)
-set(may_features common data screen console format)
-set(may_shell common features data screen console format)
-set(may_program shell terminal console format)
-set(may_eqls-rec common shell features data screen console format)
-set(may_snapshot shell screen console format)
+# Which layer may include which (a layer may always include itself), and the
+# rule that says so, named in every refusal.
+set(may_text)
+set(rule_text "the text codecs include nothing of the console or the data")
+set(may_console text)
+set(rule_console "the console includes nothing of data/, only the text codecs")
+set(may_terminal console text)
+set(rule_terminal "the terminal backend sits on the console alone")
+set(may_screen console text)
+set(rule_screen "the screen toolkit includes nothing of data/")
+set(may_data text)
+set(rule_data "the data core draws nothing: it includes only the text codecs")
+set(may_common data screen console text)
+set(may_data_screens common data screen console text)
+set(may_features common data_screens data screen console text)
+set(may_shell common features data_screens data screen console text)
+set(may_program shell terminal console text)
+set(may_eqls-rec data text)
+set(rule_eqls-rec "eqls-rec uses the data core and the codecs, never shell/, features/ or screen/")
+set(may_snapshot shell screen console text)
+set(rule_calls "calls go one way: shell -> features -> data_screens -> data and screen -> console -> text")
+foreach(layer common data_screens features shell program snapshot)
+    set(rule_${layer} "${rule_calls}")
+endforeach()
 
 # The layer of a file, by its path from ROOT; empty when it belongs to none.
 function(layer_of path out)
@@ -31,13 +42,11 @@ function(layer_of path out)
         set(layer common)
     elseif(path STREQUAL "src/shell/main8.cpp")
         set(layer program)
-    elseif(path MATCHES "^src/data/(layout|case_fold)[.]hpp$")
-        set(layer format)
     elseif(path MATCHES "^src/screen/console/terminal[^/]*$")
         set(layer terminal)
     elseif(path MATCHES "^src/screen/console/[^/]+$")
         set(layer console)
-    elseif(path MATCHES "^src/(screen|data|features|shell)/[^/]+$")
+    elseif(path MATCHES "^src/(text|screen|data|data_screens|features|shell)/[^/]+$")
         set(layer ${CMAKE_MATCH_1})
     elseif(path MATCHES "^tools/(eqls-rec|snapshot)/[^/]+$")
         set(layer ${CMAKE_MATCH_1})
@@ -82,7 +91,8 @@ foreach(file ${files})
         file(RELATIVE_PATH found ${ROOT} ${found})
         layer_of(${found} to)
         if(NOT to STREQUAL from AND NOT to IN_LIST may_${from})
-            list(APPEND offences "${file}: #include \"${include}\": ${from} may not include ${to}")
+            list(APPEND offences
+                 "${file}: #include \"${include}\": ${from} may not include ${to} (${rule_${from}})")
         endif()
     endforeach()
 endforeach()

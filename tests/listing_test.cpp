@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "common.hpp"
-#include "data/records.hpp"
+#include "data/core.hpp"
+#include "data_screens/records.hpp"
 #include "support/direct_insertion.hpp"
 #include "support/harness.hpp"
 
@@ -27,6 +28,10 @@ protected:
         std::vector<int> refno(static_cast<std::size_t>(totalstud), -1);
         refno.resize(static_cast<std::size_t>(srchWord(offset, word, 22, refno.data())));
         return refno;
+    }
+    // The data core's listing on the file the reader has open.
+    std::vector<int> entries(const char* cls) {
+        return core::listing_entries({studptr, totalstud}, cls);
     }
 };
 
@@ -93,8 +98,8 @@ TEST_F(ListingParts, EntriesEqualSevenSearchesAndTheDirectInsertion) {
             const std::vector<int> slice = search(22 * k, word);
             matches.insert(matches.end(), slice.begin(), slice.end());
         }
-        EXPECT_EQ(listing_entries(word), direct_insertion(studptr, rec::person_offset(0) + 7,
-                                                          rec::kRecordSize, 31, matches))
+        EXPECT_EQ(entries(word), direct_insertion(studptr, rec::person_offset(0) + 7,
+                                                  rec::kRecordSize, 31, matches))
             << word;
     }
 }
@@ -105,8 +110,8 @@ TEST_F(ListingParts, RecordsTheFileDoesNotHoldMatchNothing) {
     open_persons({person({{"name", "BEN"}, {"city", "OSLO"}}),
                   person({{"name", "ANNA"}, {"city", "oslo"}})});
     totalstud = 4;
-    EXPECT_EQ(listing_entries("Oslo"), (std::vector<int>{1, 0}));
-    EXPECT_EQ(listing_entries("LIMA"), (std::vector<int>{}));
+    EXPECT_EQ(entries("Oslo"), (std::vector<int>{1, 0}));
+    EXPECT_EQ(entries("LIMA"), (std::vector<int>{}));
 }
 
 TEST_F(ListingParts, PrintWWritesNoMoreThanTheBytesRead) {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "data/records.hpp"
+#include "data_screens/records.hpp"
 #include "lookup_fixture.hpp"
 
 namespace {

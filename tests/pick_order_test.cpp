@@ -42,7 +42,7 @@ TEST_F(PickOrderTest, IsTheWholeOrderRestrictedToTheRecordsGiven) {
                 if (chosen[static_cast<std::size_t>(r)]) expected.push_back(r);
             std::vector<int> given = expected;
             std::shuffle(given.begin(), given.end(), random);
-            EXPECT_EQ(in_pick_order(file, count, given), expected);
+            EXPECT_EQ(core::in_pick_order({file, count}, given), expected);
         }
     }
 }

@@ -1,9 +1,10 @@
 // The record files: counts, the header check, the directory file's lookups.
-#include "data/records.hpp"
+#include "data_screens/records.hpp"
 
 #include <cstring>
 
 #include "common.hpp"
+#include "data/core.hpp"
 #include "support/harness.hpp"
 
 namespace {
@@ -18,9 +19,9 @@ TEST(Char2num, Cases) {
         {"00042", 42},       {"42", 42}, {"4 2", -1}, {"", 0},  {"99999", 99999},
         {"12345678", 12345}, {"-1", -1}, {"7x", -1},  {"0", 0}, {"32768", 32768},
     };
-    for (const auto& c : cases) EXPECT_EQ(char2num(c.digits), c.value) << c.digits;
+    for (const auto& c : cases) EXPECT_EQ(core::char2num(c.digits), c.value) << c.digits;
     const char five_nuls[5] = {};
-    EXPECT_EQ(char2num(five_nuls), 0);
+    EXPECT_EQ(core::char2num(five_nuls), 0);
 }
 
 class HeaderCheck : public test::ConsoleTest {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "screen/console/colour_map.hpp"
-#include "screen/console/cp437.hpp"
 #include "screen/console/key_map.hpp"
 #include "screen/console/keys.hpp"
 #include "screen/console/line_drawing.hpp"
+#include "text/cp437.hpp"
 
 namespace {
 
@@ -226,7 +226,7 @@ TEST(TerminalGlyphs, EveryByteIsPrintableAndEveryFramePieceDrawn) {
         const con::NarrowGlyph g = con::narrow_glyph(static_cast<unsigned char>(b));
         EXPECT_GE(g.ch, 32) << "byte " << b;
         EXPECT_LT(g.ch, 127) << "byte " << b;
-        const char32_t glyph = con::cp437_glyph(static_cast<unsigned char>(b));
+        const char32_t glyph = text::cp437_glyph(static_cast<unsigned char>(b));
         const bool frame_piece = glyph >= 0x2500 && glyph <= 0x257F;
         if (frame_piece) {
             EXPECT_TRUE(g.line_drawing) << "byte " << b;

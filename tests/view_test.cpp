@@ -1,6 +1,6 @@
 // The list browser: the window, the rows shown, the bar's moves and what the
 // caller's buffer holds when it closes.
-#include "data/view.hpp"
+#include "data_screens/view.hpp"
 
 #include <cstdio>
 #include <cstring>

@@ -4,19 +4,19 @@
 #include <cstring>
 #include <string_view>
 
-#include "data/case_fold.hpp"
 #include "data/pick_order.hpp"
 #include "data/stricmp.hpp"
+#include "text/case_fold.hpp"
 
-namespace rec {
+namespace core {
 namespace {
 
 constexpr int kAhead = 16;  // records
 constexpr long kLine = 64;  // bytes the processor fetches at once
 
 // A field's text: its bytes up to the NUL, never past its room.
-std::string_view text_of(const char* record, FieldId id) {
-    const Field& f = kFields[id];
+std::string_view text_of(const char* record, rec::FieldId id) {
+    const rec::Field& f = rec::kFields[id];
     const char* at = record + f.offset;
     const void* nul = std::memchr(at, '\0', static_cast<std::size_t>(f.room));
     return {at, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - at)
@@ -59,13 +59,13 @@ bool number_of(std::string_view text, std::int64_t& value) {
 
 bool holds(const char* record, const Condition& c) {
     if (c.kind == Condition::Filed) {
-        for (int k = 0; k < kSlices; ++k)
+        for (int k = 0; k < rec::kSlices; ++k)
             for (const std::string& t : c.texts)
-                if (stricmp(record + slice_offset(k), kSliceLen, t.data(), t.size()) == 0)
+                if (stricmp(record + rec::slice_offset(k), rec::kSliceLen, t.data(), t.size()) == 0)
                     return true;
         return false;
     }
-    for (FieldId id : c.fields) {
+    for (rec::FieldId id : c.fields) {
         const std::string_view text = text_of(record, id);
         std::int64_t n = 0;
         switch (c.kind) {
@@ -96,7 +96,7 @@ bool holds(const char* record, const Condition& c) {
 // record they read, to fetch them ahead.
 struct Prepared {
     std::vector<Condition> conditions;
-    long first = kRecordSize;
+    long first = rec::kRecordSize;
     long end = 0;
 
     explicit Prepared(std::vector<Condition> given) : conditions(std::move(given)) {
@@ -105,9 +105,9 @@ struct Prepared {
                 for (std::string& t : c.texts)
                     for (char& ch : t)
                         ch = static_cast<char>(fold::upper(static_cast<unsigned char>(ch)));
-            if (c.kind == Condition::Filed) widen(0, slice_offset(kSlices));
-            for (FieldId id : c.fields)
-                widen(kFields[id].offset, kFields[id].offset + kFields[id].room);
+            if (c.kind == Condition::Filed) widen(0, rec::slice_offset(rec::kSlices));
+            for (rec::FieldId id : c.fields)
+                widen(rec::kFields[id].offset, rec::kFields[id].offset + rec::kFields[id].room);
         }
     }
     void widen(long from, long to) {
@@ -122,24 +122,24 @@ struct Prepared {
 
 }  // namespace
 
-std::vector<int> find_persons(RecordFile& file, int count,
-                              const std::vector<Condition>& conditions) {
+std::vector<int> find_persons(const Persons& persons, const std::vector<Condition>& conditions) {
+    RecordFile& file = persons.file;
     const Prepared matches(conditions);
     std::vector<int> found;
-    char copy[kRecordSize];
-    for (int r = 0; r < count; ++r) {
-        const long ahead = person_offset(r + kAhead);
+    char copy[rec::kRecordSize];
+    for (int r = 0; r < persons.total; ++r) {
+        const long ahead = rec::person_offset(r + kAhead);
         for (long at = matches.first; at < matches.end; at += kLine) file.prefetch(ahead + at);
         if (matches.end > 0) file.prefetch(ahead + matches.end - 1);
-        const char* record = file.bytes(person_offset(r), kRecordSize);
+        const char* record = file.bytes(rec::person_offset(r), rec::kRecordSize);
         if (!record) {
-            file.seek(person_offset(r));
+            file.seek(rec::person_offset(r));
             file.read(copy);
             record = copy;
         }
         if (matches(record)) found.push_back(r);
     }
-    return in_pick_order(file, count, std::move(found));
+    return in_pick_order(persons, std::move(found));
 }
 
-}  // namespace rec
+}  // namespace core

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "data/core.hpp"
 #include "data/layout.hpp"
-#include "data/record_file.hpp"
 
-namespace rec {
+namespace core {
 
 // Whole numbers from low to high, both included.
 struct NumberRange {
@@ -31,15 +31,13 @@ struct Condition {
         Marked,    // the field is not empty; no values
     };
     Kind kind;
-    std::vector<FieldId> fields;
+    std::vector<rec::FieldId> fields;
     std::vector<std::string> texts;
     std::vector<NumberRange> ranges;
 };
 
-// The records 0 to count - 1 of the open person file that meet every
-// condition, each once, in the order the name browser lists all persons in,
-// equal names included.
-std::vector<int> find_persons(RecordFile& file, int count,
-                              const std::vector<Condition>& conditions);
+// The persons that meet every condition, each once, in the order the name
+// browser lists all persons in, equal names included.
+std::vector<int> find_persons(const Persons& persons, const std::vector<Condition>& conditions);
 
-}  // namespace rec
+}  // namespace core

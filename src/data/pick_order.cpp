@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <numeric>
 
-#include "data/case_fold.hpp"
 #include "data/insertion_order.hpp"
 #include "data/layout.hpp"
 #include "data/sortname.hpp"
 #include "data/stricmp.hpp"
+#include "text/case_fold.hpp"
 
 namespace {
 
@@ -73,7 +73,11 @@ private:
 
 }  // namespace
 
-std::vector<int> in_pick_order(RecordFile& file, int count, std::vector<int> records) {
+namespace core {
+
+std::vector<int> in_pick_order(const Persons& persons, std::vector<int> records) {
+    RecordFile& file = persons.file;
+    const int count = persons.total;
     std::vector<Name> names;
     names.reserve(records.size());
     for (int r : records) names.push_back(name_of(file, r));
@@ -121,3 +125,5 @@ std::vector<int> in_pick_order(RecordFile& file, int count, std::vector<int> rec
     for (std::size_t i : by_name) ordered.push_back(records[i]);
     return ordered;
 }
+
+}  // namespace core

@@ -5,11 +5,15 @@
 
 #include <vector>
 
-#include "data/record_file.hpp"
+#include "data/core.hpp"
 
-// records holds record numbers below count, each once, in any order; the
-// person file holds count records. Only where records share a name are the
+// records holds record numbers below persons.total, each once, in any
+// order. Only where records share a name are the
 // other names of the file read: where each of them goes among equal names
 // depends on how many persons inserted before it have smaller and greater
 // names.
-std::vector<int> in_pick_order(RecordFile& file, int count, std::vector<int> records);
+namespace core {
+
+std::vector<int> in_pick_order(const Persons& persons, std::vector<int> records);
+
+}  // namespace core

@@ -6,9 +6,10 @@
 #include <cstring>
 #include <utility>
 
-#include "common.hpp"
-#include "data/case_fold.hpp"
+#include "data/files.hpp"
 #include "data/insertion_order.hpp"
+#include "data/layout.hpp"
+#include "text/case_fold.hpp"
 
 namespace {
 
@@ -20,11 +21,11 @@ struct Column {
 };
 
 // The person name and the first two bytes of age; a directory record whole.
-Column persons() {
-    return {studptr, rec::person_offset(0) + rec::kFields[rec::NAME].offset, rec::kRecordSize};
+Column persons(RecordFile& file) {
+    return {file, rec::person_offset(0) + rec::kFields[rec::NAME].offset, rec::kRecordSize};
 }
-Column directories() {
-    return {clsptr, rec::dir_offset(0), rec::kDirRecordSize};
+Column directories(RecordFile& file) {
+    return {file, rec::dir_offset(0), rec::kDirRecordSize};
 }
 
 std::uint64_t big_endian(const unsigned char* p) {
@@ -151,7 +152,10 @@ void insertion_order(const Keys<N>& keys, const std::vector<int>& records, int* 
 
 }  // namespace
 
-sortname::sortname() : room(static_cast<std::size_t>(totalstud > 0 ? totalstud : 0)) {}
+sortname::sortname() : sortname(studptr, totalstud) {}
+
+sortname::sortname(RecordFile& persons, int total)
+    : file(persons), room(static_cast<std::size_t>(total > 0 ? total : 0)) {}
 
 sortname::~sortname() = default;
 
@@ -179,7 +183,8 @@ void sortname::reserve(std::size_t entries) {
 void sortname::lay() {
     if (laid) return;
     order.assign(std::max(room, added.size()), 0);
-    insertion_order(Keys<kNameBytes>(persons(), added, std::move(keys), held), added, order.data());
+    insertion_order(Keys<kNameBytes>(persons(file), added, std::move(keys), held), added,
+                    order.data());
     // The names handed over are dropped: a later order reads them again.
     keys = {};
     held.assign(added.size(), false);
@@ -201,5 +206,5 @@ int* sortname::getarray() {
 void sortclass(int* order, int clsno) {
     std::vector<int> records(static_cast<std::size_t>(clsno > 0 ? clsno : 0));
     for (std::size_t b = 0; b < records.size(); ++b) records[b] = static_cast<int>(b);
-    insertion_order(Keys<rec::kDirRecordSize>(directories(), records), records, order);
+    insertion_order(Keys<rec::kDirRecordSize>(directories(clsptr), records), records, order);
 }

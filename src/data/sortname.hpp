@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "data/record_file.hpp"
+
 // The person records in name order. add only notes the record number; the
 // order of everything added is laid when it is first read (get, getarray),
 // from one read of each added name, so the person file must be open then.
@@ -12,7 +14,10 @@
 // the record number, and that name is not read again.
 class sortname {
 public:
+    // The names are read from the reader's person file, sized for totalstud.
     sortname();
+    // The names are read from persons, sized for total records.
+    sortname(RecordFile& persons, int total);
     ~sortname();
     sortname(const sortname&) = delete;
     sortname& operator=(const sortname&) = delete;
@@ -34,7 +39,8 @@ public:
 private:
     void lay();
 
-    std::size_t room;        // totalstud at construction, the least getarray holds
+    RecordFile& file;
+    std::size_t room;        // the total at construction, the least getarray holds
     std::vector<int> added;  // in the order of the calls to add
     // For each added entry whether its key is in keys (handed over with it)
     // or read at the next order; keys are held only until then.

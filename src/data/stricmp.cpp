@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "data/case_fold.hpp"
+#include "text/case_fold.hpp"
 
 int stricmp(const char* a, std::size_t na, const char* b, std::size_t nb) {
     for (std::size_t i = 0;; ++i) {

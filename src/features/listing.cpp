@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "common.hpp"
-#include "data/records.hpp"
-#include "data/view.hpp"
+#include "data/core.hpp"
+#include "data/messages.hpp"
+#include "data_screens/records.hpp"
+#include "data_screens/view.hpp"
 #include "screen/colour.hpp"
 #include "screen/keyin.hpp"
 #include "screen/winclass.hpp"
@@ -30,7 +32,7 @@ bool choose_directory(char* cls) {
         }
         if (rtrn == 1) return false;
         if (classcmp(cls) >= 0) return true;
-        error("No Such Directory!");
+        error(message::kNoSuchDirectory);
     }
 }
 
@@ -91,9 +93,9 @@ void clsrep() {
         return;
     }
     con::present();
-    const std::vector<int> entries = listing_entries(cls);
+    const std::vector<int> entries = core::listing_entries({studptr, totalstud}, cls);
     if (entries.empty())
-        error("No Such Directory!");
+        error(message::kNoSuchDirectory);
     else
         report(cls, entries);
     studptr.close();
@@ -102,7 +104,11 @@ void clsrep() {
 
 void entryrow(int ver, std::int32_t c, int curstud) {
     if (curstud != kFiller)
-        for (const ShownField& f : kShown)
+        for (const core::ShownField& f : core::kShown)
             printW(curstud, rec::kFields[f.field].offset, f.len, f.x, ver);
     printnum(static_cast<std::uint32_t>(c + 1), 3, 2, ver);
+}
+
+int srchWord(long offset, const char* word1, char wlen, int* refno) {
+    return core::slice_matches({studptr, totalstud}, offset, word1, wlen, refno);
 }

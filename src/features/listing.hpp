@@ -3,24 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
-
-#include "data/layout.hpp"
 
 // Room num2char needs: the ten digits of any 32-bit number and a NUL.
 constexpr int kNumCharRoom = 11;
 
-// A column of the report's entry rows: the field, the bytes printW reads of it
-// less one, and the column it starts in.
-struct ShownField {
-    rec::FieldId field;
-    int len;
-    int x;
-};
-inline constexpr ShownField kShown[] = {{rec::NAME, 25, 6},         {rec::IDNO, 7, 34},
-                                        {rec::AGE, 2, 42},          {rec::MALE_MARK, 12, 48},
-                                        {rec::FEMALE_MARK, 18, 55}, {rec::CITY, 20, 59}};
 constexpr int kFiller = -1;  // a numbered row without a person
 
 // Main-menu entry 2: the directory entry (Page Down opens the directory
@@ -30,12 +16,6 @@ void clsrep();
 // unless curstud is kFiller, the shown fields of person record curstud. The
 // number goes last so that one too wide for its columns keeps all its digits.
 void entryrow(int ver, std::int32_t c, int curstud);
-// What printW writes of field f of person record curstud.
-std::string shown_text(int curstud, const ShownField& f);
-// Every entry of the listing of directory cls, in the report's order: the
-// matches of all seven slices in person-name order, a person once for each
-// slice that holds cls. Record numbers; the person file is open.
-std::vector<int> listing_entries(const char* cls);
 // Record numbers of the persons whose slice of wlen bytes at offset equals
 // word1 ignoring case, ascending, into refno (room for totalstud); their count.
 int srchWord(long offset, const char* word1, char wlen, int* refno);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common.hpp"
+#include "data/core.hpp"
 #include "features/listing.hpp"
 #include "screen/colour.hpp"
 #include "screen/console/conio.hpp"
@@ -59,30 +60,11 @@ void printout(const char* string, int x, int y) {
     con::cputs(string);
 }
 
-namespace {
-constexpr int kStringRoom = 73;
-
-// The len + 1 bytes at offset of person record curstud, into string
-// (kStringRoom bytes); the number read.
-std::size_t readW(int curstud, long offset, int len, char* string) {
-    const int n = std::clamp(len + 1, 0, kStringRoom);
-    studptr.seek(rec::person_offset(curstud) + offset);
-    studptr.read(string, static_cast<std::size_t>(n));
-    return static_cast<std::size_t>(n);
-}
-}  // namespace
-
 void printW(int curstud, long offset, int len, int x, int y) {
-    char string[kStringRoom];
-    const std::size_t n = readW(curstud, offset, len, string);
+    char string[core::kShownRoom];
+    const std::size_t n = core::read_shown({studptr, totalstud}, curstud, offset, len, string);
     con::gotoxy(x, y);
     con::cputs(string, n);
-}
-
-std::string shown_text(int curstud, const ShownField& f) {
-    char string[kStringRoom];
-    const std::size_t n = readW(curstud, rec::kFields[f.field].offset, f.len, string);
-    return std::string(string, strnlen(string, n));
 }
 
 void printnum(std::uint32_t num, int len, int x, int y) {

@@ -1,11 +1,11 @@
 #include "features/lookup.hpp"
 
 #include <cstddef>
-#include <cstdint>
 
 #include "common.hpp"
-#include "data/stricmp.hpp"
-#include "data/view.hpp"
+#include "data/core.hpp"
+#include "data/messages.hpp"
+#include "data_screens/view.hpp"
 #include "screen/colour.hpp"
 #include "screen/keyin.hpp"
 #include "screen/menu.hpp"
@@ -15,22 +15,6 @@ namespace {
 
 constexpr int kCancelled = -2;
 constexpr std::size_t kNameBytes = 31;  // the name field and the two bytes after it
-constexpr std::size_t kIdBytes = 6;
-constexpr int kAhead = 8;  // records
-
-// The first record from 0 whose n bytes at record offset `at` hold `text`,
-// ignoring case; -1 if none. A record the file does not wholly hold is no match.
-int first_match(int at, std::size_t n, const char* text) {
-    char field[kNameBytes];
-    for (int r = 0; r < totalstud; ++r) {
-        // The field of a record ahead is fetched while this one is compared.
-        studptr.prefetch(rec::person_offset(r + kAhead) + at);
-        studptr.seek(rec::person_offset(r) + at);
-        const std::size_t got = studptr.read(field, n);
-        if (got == n && stricmp(field, got, text, SIZE_MAX) == 0) return r;
-    }
-    return -1;
-}
 
 void write_at(int x, int y, const char* text) {
     con::gotoxy(x, y);
@@ -88,23 +72,18 @@ int srchName() {
         }
         result = findname(name);
         if (result >= 0) break;
-        error("No such Person!");
+        error(message::kNoSuchPerson);
     }
     nameEtr.close();
     return result;
 }
 
 int findname(const char* name) {
-    return first_match(rec::kFields[rec::NAME].offset, kNameBytes, name);
-}
-
-int find_identifier(const char* refno) {
-    return first_match(rec::kFields[rec::IDNO].offset, kIdBytes, refno);
+    return core::find_name({studptr, totalstud}, name);
 }
 
 void read_stud(int r) {
-    studptr.seek(rec::person_offset(r));
-    studptr.read(stud, sizeof stud);
+    core::read_person({studptr, totalstud}, r, stud);
 }
 
 int srchRef() {
@@ -115,10 +94,10 @@ int srchRef() {
     con::textattr(colour::field);
     int result = kCancelled;
     if (keyin(26, 1, 6, refno1) != 1) {
-        result = find_identifier(refno1);
+        result = core::find_identifier({studptr, totalstud}, refno1);
         if (result < 0) {
             result = totalstud;
-            error("Q.I.D record not found!");
+            error(message::kNoSuchIdentifier);
         }
     }
     srchR.close();

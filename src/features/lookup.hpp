@@ -7,8 +7,6 @@ int getstud();
 int srchName();
 // The first record named name, ignoring case; -1 if none. The person file is open.
 int findname(const char* name);
-// The first record whose identifier is refno, ignoring case; -1 if none.
-int find_identifier(const char* refno);
 // Reads person record r into stud.
 void read_stud(int r);
 // The identifier entry, pre-filled with the year code: a record number, -2 when

@@ -62,16 +62,7 @@ void print(signed char x, signed char y, const char* item, signed char space) {
     con::textattr(colour::entry_window);
 }
 
-namespace {
-ErrorSink g_error_sink = nullptr;
-}  // namespace
-
-void set_error_sink(ErrorSink sink) {
-    g_error_sink = sink;
-}
-
 void error(const char* meg) {
-    if (g_error_sink) return g_error_sink(meg);
     WinClass errwin(21, 11, 40, 3, colour::error_window, colour::error_frame, "!ERROR!");
     errwin.open();
     con::cputs(meg);

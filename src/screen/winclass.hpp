@@ -31,7 +31,3 @@ void line(signed char x, signed char y, signed char width, signed char color);
 void print(signed char x, signed char y, const char* item, signed char space);
 // The error box: shows meg, rings the bell, waits for one key code.
 void error(const char* meg);
-// Where error() sends its message instead, in a program without a screen
-// (eqls-rec); nullptr gives the error box back.
-using ErrorSink = void (*)(const char* meg);
-void set_error_sink(ErrorSink sink);

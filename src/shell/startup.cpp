@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common.hpp"
-#include "data/records.hpp"
+#include "data_screens/records.hpp"
 #include "screen/colour.hpp"
 #include "screen/winclass.hpp"
 #include "shell/closing.hpp"

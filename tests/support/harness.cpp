@@ -11,9 +11,9 @@
 #include <iterator>
 
 #include "common.hpp"
-#include "cp437_text.hpp"
-#include "data/records.hpp"
+#include "data_screens/records.hpp"
 #include "shell/closing.hpp"
+#include "text/cp437_text.hpp"
 
 namespace test {
 
@@ -55,7 +55,7 @@ std::vector<std::string> picture(const con::Screen& s) {
         std::string bytes = text(s, r);
         for (char& b : bytes)
             if (b == '\0') b = ' ';
-        rows.push_back(rectool::cp437_to_utf8(bytes, false));
+        rows.push_back(text::cp437_to_utf8(bytes, false));
     }
     return rows;
 }

@@ -4,6 +4,7 @@
 
 #include "directories.hpp"
 #include "folder_lock.hpp"
+#include "make_folder.hpp"
 #include "profiles.hpp"
 #include "record_writer.hpp"
 #include "replacement.hpp"
@@ -29,6 +30,10 @@ bool make_record_files(const Source& profiles, const std::optional<Source>& name
 
 int run_build(const BuildRequest& request, std::FILE* err) {
     std::string why;
+    if (!make_folder(request.out_dir, why)) {
+        std::fprintf(err, "eqls-rec: %s\n", why.c_str());
+        return 1;
+    }
     FolderLock lock;
     if (!lock.acquire(request.out_dir, FolderLock::Exclusive, request.wait, why)) {
         if (lock.busy())

@@ -28,9 +28,10 @@ struct BuildRequest {
     bool wait = true;  // for another build into out_dir to end, or refuse
 };
 
-// Writes out_dir/mas<YY>.rec and out_dir/sub<YY>.rec together, holding the
-// folder's lock for the whole run (see replacement.hpp): the folder keeps the
-// old pair or gets the new one whole. Refusals and failures go to err. The
+// Writes out_dir/mas<YY>.rec and out_dir/sub<YY>.rec together, making
+// out_dir first when it is missing (as mkdir -p does), holding the folder's
+// lock for the whole run (see replacement.hpp): the folder keeps the old pair
+// or gets the new one whole. Refusals and failures go to err. The
 // exit status.
 int run_build(const BuildRequest& request, std::FILE* err);
 

@@ -4,44 +4,17 @@
 #include <map>
 #include <tuple>
 
-#include "common.hpp"
-#include "cp437_text.hpp"
-#include "data/records.hpp"
-#include "dump.hpp"
-#include "features/card.hpp"
-#include "features/lookup.hpp"
-#include "reader_session.hpp"
-#include "screen/winclass.hpp"
-#include "vcard.hpp"
+#include "data/card_values.hpp"
+#include "text/cp437_text.hpp"
 
 namespace rectool {
 namespace {
-
-constexpr int kNameRoom = 29;  // the name field's columns
-constexpr int kIdRoom = 6;     // the identifier field's
 
 // A label and the value after it, as the card puts them side by side.
 std::string with_gap(const char* label) {
     std::string text = label;
     if (!text.empty() && text.back() != ' ' && text.back() != '-') text.push_back(' ');
     return text;
-}
-
-// The record found as entry 1 finds it, into stud; false after the reader's
-// message.
-bool look_up(const PersonQuery& query) {
-    std::string text;
-    const int room = query.by_name ? kNameRoom : kIdRoom;
-    const bool typed = as_typed(query.text, room, text);
-    const int r = !typed          ? -1
-                  : query.by_name ? findname(text.c_str())
-                                  : find_identifier(text.c_str());
-    if (r < 0) {
-        error(query.by_name ? "No such Person!" : "Q.I.D record not found!");
-        return false;
-    }
-    read_stud(r);
-    return true;
 }
 
 }  // namespace
@@ -65,7 +38,7 @@ std::vector<CardGroup> card_groups(std::string_view record) {
         const CardValue& v = values[i];
         const std::string_view rest =
             record.substr(static_cast<std::size_t>(rec::kFields[v.field].offset));
-        const std::string text = cp437_to_utf8(rest.substr(0, rest.find('\0')), false);
+        const std::string text = text::cp437_to_utf8(rest.substr(0, rest.find('\0')), false);
         placed.push_back(
             {first[v.label], {v.y, static_cast<int>(i)}, {v.field, text, v.unit}, v.label});
     }
@@ -95,28 +68,6 @@ std::string card_text(const std::vector<CardGroup>& groups) {
         }
     }
     return out;
-}
-
-int run_show(const std::string& dir, const std::string& year, const PersonQuery& query,
-             Format format, std::FILE* out, std::FILE* err) {
-    ReaderSession session(dir, year, err);
-    // Both files, as the card opens them.
-    if (!session.ready() || studopen("r") || clsopen("r") || !look_up(query)) return 1;
-    const std::string_view record(stud, sizeof stud);
-    std::string text;
-    switch (format) {
-        case Format::Text:
-            text = card_text(card_groups(record));
-            break;
-        case Format::Csv:
-            text = person_csv_header() + person_csv_row(record);
-            break;
-        case Format::Vcard:
-            text = vcard(card_groups(record));
-            break;
-    }
-    std::fwrite(text.data(), 1, text.size(), out);
-    return 0;
 }
 
 }  // namespace rectool

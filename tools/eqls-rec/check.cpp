@@ -5,12 +5,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "cp437_text.hpp"
 #include "data/layout.hpp"
 #include "folder_lock.hpp"
 #include "profiles.hpp"
 #include "record_reading.hpp"
 #include "replacement.hpp"
+#include "text/cp437_text.hpp"
 
 namespace rectool {
 namespace {
@@ -28,7 +28,7 @@ private:
 
 // Header bytes or a name in quotes, as they can be shown on a terminal.
 std::string quoted(std::string_view bytes) {
-    std::string text = cp437_to_utf8(bytes, false);
+    std::string text = text::cp437_to_utf8(bytes, false);
     text.insert(text.begin(), '"');
     text.push_back('"');
     return text;
@@ -90,7 +90,7 @@ void check_controls(const std::string& path, const std::string& label, std::stri
                     Problems& problems) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (is_control(byte))
+        if (text::is_control(byte))
             problems.add(path, label + "control byte " + std::to_string(byte) + " at character " +
                                    std::to_string(i + 1) + ", which the screen cannot draw");
     }
@@ -126,13 +126,14 @@ std::unordered_set<std::string> check_persons(const Source& file, Problems& prob
             if (read) check_controls(file.path, label, text, problems);
         }
         // The identifier search finds the first only.
-        const auto [it, fresh] =
-            identifiers.emplace(fold_case(field_text(record, 0, rec::kFields[rec::IDNO].room)), r);
+        const auto [it, fresh] = identifiers.emplace(
+            text::fold_case(field_text(record, 0, rec::kFields[rec::IDNO].room)), r);
         if (read && !fresh)
             problems.add(file.path, record_label(r) + "idno: repeats record " +
                                         std::to_string(it->second) + ", letter case aside");
         for (int k = 0; k < rec::kSlices; ++k)
-            slices.insert(fold_case(field_text(record, rec::slice_offset(k), rec::kSliceLen)));
+            slices.insert(
+                text::fold_case(field_text(record, rec::slice_offset(k), rec::kSliceLen)));
     }
     return slices;
 }
@@ -144,7 +145,7 @@ std::string name_fault(std::string_view name, const std::unordered_set<std::stri
                std::to_string(rec::kDirNameMax);
     if (!name.empty() && name.back() == ' ')
         return "ends in a blank, which the directory field drops";
-    if (slices && !slices->count(fold_case(name)))
+    if (slices && !slices->count(text::fold_case(name)))
         return "no person record holds it in a listing slice";
     return {};
 }
@@ -171,7 +172,7 @@ void check_directories(const Source& file, const std::unordered_set<std::string>
         check_controls(file.path, label, name, problems);
         if (const std::string fault = name_fault(name, slices); !fault.empty())
             problems.add(file.path, label + fault);
-        const auto [it, fresh] = seen.emplace(fold_case(name), r);
+        const auto [it, fresh] = seen.emplace(text::fold_case(name), r);
         if (!fresh)
             problems.add(file.path, label + "repeats record " + std::to_string(it->second) +
                                         ", letter case aside");

@@ -1,4 +1,5 @@
-// The eqls-rec command line: build, dump, check, --help, --version.
+// The eqls-rec command line: a command from the table of them (command.hpp),
+// --help, --version.
 #pragma once
 
 #include <cstdio>

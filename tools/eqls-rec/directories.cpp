@@ -5,8 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "cp437_text.hpp"
 #include "csv_reader.hpp"
+#include "text/cp437_text.hpp"
 
 namespace rectool {
 namespace {
@@ -18,7 +18,7 @@ public:
 
     void add(const std::string& name, int line, std::string_view field) {
         if (auto reason = misfit(name)) return refusals_.add(path_, line, field, *reason);
-        const auto [it, fresh] = seen_.emplace(fold_case(name), line);
+        const auto [it, fresh] = seen_.emplace(text::fold_case(name), line);
         if (!fresh) {
             if (!merge_case_) {
                 refusals_.add(
@@ -80,10 +80,10 @@ std::vector<std::string> read_directory_names(const Source& source, Refusals& re
         text.remove_prefix(std::min(end + 1, text.size()));
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         std::string name;
-        TextFault fault;
+        text::TextFault fault;
         if (raw.find('\r') != std::string_view::npos)
             refusals.add(source.path, line, "directory", kLoneCr);
-        else if (!utf8_to_cp437(raw, name, fault) || find_control(raw, fault))
+        else if (!text::utf8_to_cp437(raw, name, fault) || text::find_control(raw, fault))
             refusals.add(source.path, line, "directory", fault.reason);
         else if (!name.empty())
             list.add(name, line, "directory");

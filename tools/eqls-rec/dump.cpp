@@ -1,12 +1,12 @@
 #include "dump.hpp"
 
-#include "cp437_text.hpp"
 #include "csv_reader.hpp"
 #include "data/layout.hpp"
 #include "folder_lock.hpp"
 #include "record_reading.hpp"
 #include "replacement.hpp"
 #include "source.hpp"
+#include "text/cp437_text.hpp"
 
 namespace rectool {
 namespace {
@@ -36,7 +36,7 @@ void dump_directories(std::string_view bytes, DumpText& dump) {
         const std::string_view record =
             bytes.substr(static_cast<std::size_t>(rec::dir_offset(static_cast<int>(r))),
                          static_cast<std::size_t>(rec::kDirRecordSize));
-        dump.text += cp437_to_utf8(field_text(record, 0, rec::kDirRecordSize), false) + '\n';
+        dump.text += text::cp437_to_utf8(field_text(record, 0, rec::kDirRecordSize), false) + '\n';
     }
     dump.note = note_for(e, "records");
 }
@@ -55,7 +55,7 @@ std::string person_csv_row(std::string_view record) {
     for (int f = 0; f < rec::kFieldCount; ++f) {
         const auto& field = rec::kFields[f];
         const std::string_view text = field_text(record, field.offset, field.room);
-        line += std::string(f ? "," : "") + csv_field(cp437_to_utf8(text, true));
+        line += std::string(f ? "," : "") + csv_field(text::cp437_to_utf8(text, true));
     }
     return line + '\n';
 }
@@ -82,8 +82,8 @@ int run_dump(const std::string& path, std::FILE* out, std::FILE* err) {
     FolderLock lock;
     const std::size_t slash = path.rfind('/');
     lock_for_reading(slash == std::string::npos ? "."
-                     : slash == 0                 ? "/"
-                                                  : path.substr(0, slash),
+                     : slash == 0               ? "/"
+                                                : path.substr(0, slash),
                      lock, err);
     Source source;
     std::string why;

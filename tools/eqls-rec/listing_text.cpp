@@ -1,147 +1,96 @@
 #include "listing_text.hpp"
 
 #include <algorithm>
-#include <optional>
-#include <utility>
-#include <vector>
+#include <array>
+#include <cstdint>
 
-#include "common.hpp"
-#include "cp437_text.hpp"
 #include "csv_reader.hpp"
-#include "data/records.hpp"
-#include "features/listing.hpp"
-#include "reader_session.hpp"
-#include "screen/console/conio.hpp"
-#include "screen/console/scripted.hpp"
-#include "screen/winclass.hpp"
+#include "text/cp437_text.hpp"
 
 namespace rectool {
 namespace {
 
-// The report's own code draws each entry row on the cells of a console that
-// shows nothing and has no key to type (the scripted backend with an empty
-// script); the row is then read back as text. The console stays attached to
-// it after the command: it lives as long as the program.
-class RowCanvas {
+constexpr int kCols = 80;
+
+// One row of the report's screen, written as the console writes: 7 rings, 8
+// steps left, 13 goes back to column 1, 10 and a write past the last column
+// leave the row, so nothing more of that text lands on it.
+class Row {
 public:
-    RowCanvas() {
-        con::attach(screen_, backend_);
-        con::textmode(con::C4350);
-        con::set_scroll(false);
+    Row() { cells_.fill(' '); }
+    void write(int x, const char* text, std::size_t n) {
+        bool on_row = true;
+        for (std::size_t i = 0; i < n && text[i] && on_row; ++i) {
+            switch (const auto c = static_cast<unsigned char>(text[i])) {
+                case 7:
+                    break;
+                case 8:
+                    x = std::max(x - 1, 1);
+                    break;
+                case 10:
+                    on_row = false;
+                    break;
+                case 13:
+                    x = 1;
+                    break;
+                default:
+                    cells_[static_cast<std::size_t>(x - 1)] = static_cast<char>(c);
+                    on_row = ++x <= kCols;
+            }
+        }
     }
-    // Entry c, person record curstud, as the report draws it less its bars.
-    std::string row(std::int32_t c, int curstud) {
-        lineprint(kRow);
-        entryrow(kRow, c, curstud);
-        std::string bytes;
-        for (int x = 1; x <= con::kCols; ++x)
-            bytes.push_back(static_cast<char>(screen_.cell(x, kRow).ch));
-        std::string text = cp437_to_utf8(bytes, false);
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
+    std::string text() const {
+        std::string utf8 =
+            text::cp437_to_utf8(std::string_view(cells_.data(), cells_.size()), false);
+        while (!utf8.empty() && utf8.back() == ' ') utf8.pop_back();
+        return utf8;
     }
 
 private:
-    static constexpr int kRow = 5;
-    static inline con::Screen screen_{7};
-    static inline con::ScriptedBackend backend_;
+    std::array<char, kCols> cells_;
 };
 
-// Both files open for the search, each through the reader's opener.
-bool open_files() {
-    return clsopen("r") == 0 && studopen("r") == 0;
-}
+// The report's running number: right-aligned in columns 2-4, one wider from
+// column 1.
+constexpr int kNumberX = 2, kNumberLen = 3;
 
-// The listing of a directory named as the directory field takes it, as entry
-// 2 finds it; nullopt when the field could not name a directory of the file.
-std::optional<std::vector<int>> search(const std::string& utf8) {
-    std::string cls;
-    if (!as_typed(utf8, rec::kDirNameMax, cls) || classcmp(cls.c_str()) < 0) return std::nullopt;
-    return listing_entries(cls.c_str());
-}
-
-void put(std::FILE* out, const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), out);
-    std::fputc('\n', out);
+// Entry c (0-based), person record r.
+std::string entry_row(const core::Persons& persons, std::int32_t c, int r) {
+    Row row;
+    char string[core::kShownRoom];
+    for (const core::ShownField& f : core::kShown) {
+        const std::size_t n =
+            core::read_shown(persons, r, rec::kFields[f.field].offset, f.len, string);
+        row.write(f.x, string, n);
+    }
+    const std::string number = std::to_string(static_cast<std::uint32_t>(c) + 1);
+    row.write(std::max(1, kNumberX + kNumberLen - static_cast<int>(number.size())), number.data(),
+              number.size());
+    return row.text();
 }
 
 }  // namespace
 
-void print_rows(const std::vector<int>& entries, Format format, std::FILE* out) {
+std::string listing_text(const core::Persons& persons, const std::vector<int>& entries,
+                         Format format) {
+    std::string out;
     if (format == Format::Csv) {
-        std::string header = "no";
-        for (const ShownField& f : kShown) header += std::string(",") + rec::kFields[f.field].name;
-        put(out, header);
+        out += "no";
+        for (const core::ShownField& f : core::kShown)
+            out.append(",").append(rec::kFields[f.field].name);
+        out += '\n';
         for (std::size_t c = 0; c < entries.size(); ++c) {
-            std::string line = std::to_string(c + 1);
-            for (const ShownField& f : kShown)
-                line.append(",").append(csv_field(cp437_to_utf8(shown_text(entries[c], f), false)));
-            put(out, line);
+            out += std::to_string(c + 1);
+            for (const core::ShownField& f : core::kShown)
+                out.append(",").append(csv_field(
+                    text::cp437_to_utf8(core::shown_text(persons, entries[c], f), false)));
+            out += '\n';
         }
-        return;
+        return out;
     }
-    RowCanvas canvas;
     for (std::size_t c = 0; c < entries.size(); ++c)
-        put(out, canvas.row(static_cast<std::int32_t>(c), entries[c]));
-}
-
-namespace {
-
-// The names of the open directory file in file order, as UTF-8; nullopt after
-// the reader's message when its count is not digits.
-std::optional<std::vector<std::string>> directory_names() {
-    const int clsno = totalCls();
-    if (clsno < 0) return std::nullopt;
-    std::vector<std::string> names;
-    char clsrec[rec::kDirRecordSize];
-    clsptr.seek(rec::kDirHeaderSize);
-    for (int i = 0; i < clsno; ++i) {
-        clsptr.read(clsrec, sizeof clsrec);
-        names.push_back(cp437_to_utf8(std::string(clsrec, strnlen(clsrec, sizeof clsrec)), false));
-    }
-    return names;
-}
-
-}  // namespace
-
-int run_list(const std::string& dir, const std::string& year, const std::string& name,
-             Format format, std::FILE* out, std::FILE* err) {
-    ReaderSession session(dir, year, err);
-    if (!session.ready() || !open_files()) return 1;
-    const std::optional<std::vector<int>> entries = search(name);
-    if (!entries || entries->empty()) {
-        error("No Such Directory!");
-        return 1;
-    }
-    print_rows(*entries, format, out);
-    return 0;
-}
-
-int run_dirs(const std::string& dir, const std::string& year, Format format, std::FILE* out,
-             std::FILE* err) {
-    ReaderSession session(dir, year, err);
-    if (!session.ready() || !open_files()) return 1;
-    const std::optional<std::vector<std::string>> names = directory_names();
-    if (!names) return 1;
-    std::vector<std::pair<std::string, std::size_t>> counts;
-    for (const std::string& name : *names) {
-        const std::optional<std::vector<int>> entries = search(name);
-        counts.emplace_back(name, entries ? entries->size() : 0);
-    }
-    std::stable_sort(counts.begin(), counts.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
-    if (format == Format::Csv) put(out, "directory,entries");
-    const int width =
-        counts.empty() ? 1 : static_cast<int>(std::to_string(counts.front().second).size());
-    for (const auto& [name, count] : counts) {
-        if (format == Format::Csv) {
-            put(out, csv_field(name) + "," + std::to_string(count));
-        } else {
-            const std::string n = std::to_string(count);
-            put(out, std::string(static_cast<std::size_t>(width) - n.size(), ' ') + n + " " + name);
-        }
-    }
-    return 0;
+        out.append(entry_row(persons, static_cast<std::int32_t>(c), entries[c])).append("\n");
+    return out;
 }
 
 }  // namespace rectool

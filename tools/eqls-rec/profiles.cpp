@@ -4,8 +4,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "cp437_text.hpp"
 #include "csv_reader.hpp"
+#include "text/cp437_text.hpp"
 
 namespace rectool {
 namespace {
@@ -16,8 +16,9 @@ using Columns = std::vector<rec::FieldId>;
 std::string shown(std::string_view utf8) {
     if (utf8.empty()) return "(empty)";
     std::string bytes;
-    TextFault fault;
-    return utf8_to_cp437(utf8, bytes, fault) ? cp437_to_utf8(bytes, false) : "(not code page 437)";
+    text::TextFault fault;
+    return text::utf8_to_cp437(utf8, bytes, fault) ? text::cp437_to_utf8(bytes, false)
+                                                   : "(not code page 437)";
 }
 
 bool read_header(const CsvRow& row, const std::string& path, Columns& columns, Refusals& refusals) {
@@ -75,10 +76,10 @@ std::string readme_break(rec::FieldId id) {
 
 bool take_value(const CsvCell& cell, rec::FieldId id, const std::string& path, std::string& out,
                 Refusals& refusals) {
-    TextFault fault;
+    text::TextFault fault;
     const char* name = rec::kFields[id].name;
-    const bool converted = utf8_to_cp437(cell.text, out, fault);
-    if (!converted || find_control(cell.text, fault)) {
+    const bool converted = text::utf8_to_cp437(cell.text, out, fault);
+    if (!converted || text::find_control(cell.text, fault)) {
         const auto before = cell.text.begin() + static_cast<std::ptrdiff_t>(fault.at);
         const int line = cell.line + static_cast<int>(std::count(cell.text.begin(), before, '\n'));
         const char c = cell.text[fault.at];
@@ -132,10 +133,10 @@ private:
     bool unique_identifier(const ProfileRow& person) {
         const std::string& idno = person.person[rec::IDNO];
         const int line = person.line[rec::IDNO];
-        const auto [it, fresh] = identifiers_.emplace(fold_case(idno), line);
+        const auto [it, fresh] = identifiers_.emplace(text::fold_case(idno), line);
         if (fresh) return true;
         refusals_.add(path_, line, "idno",
-                      cp437_to_utf8(idno, false) + " is already the identifier on line " +
+                      text::cp437_to_utf8(idno, false) + " is already the identifier on line " +
                           std::to_string(it->second));
         return false;
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/console/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace rectool {
 namespace {
@@ -62,7 +62,7 @@ std::string vcard_fold(std::string_view line) {
     std::size_t room = kLineOctets;
     while (line.size() > room) {
         std::size_t cut = room;
-        while (cut > 0 && con::utf8::is_continuation(static_cast<unsigned char>(line[cut]))) --cut;
+        while (cut > 0 && text::utf8::is_continuation(static_cast<unsigned char>(line[cut]))) --cut;
         out.append(line.substr(0, cut));
         out += "\r\n ";
         line.remove_prefix(cut);

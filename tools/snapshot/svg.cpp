@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "screen/console/cp437.hpp"
-#include "screen/console/utf8.hpp"
+#include "text/cp437.hpp"
+#include "text/utf8.hpp"
 
 namespace {
 
@@ -28,7 +28,7 @@ void append_glyph(std::string& out, char32_t cp) {
         default:
             break;
     }
-    con::utf8::append(out, cp);
+    text::utf8::append(out, cp);
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ std::string screen_svg(const con::Screen& screen) {
             while (end < con::kCols && (screen.cell(end + 1, r).attr & 15) == fg) ++end;
             std::string run;
             for (int k = c; k <= end; ++k)
-                append_glyph(run, con::cp437_glyph(screen.cell(k, r).ch));
+                append_glyph(run, text::cp437_glyph(screen.cell(k, r).ch));
             if (run.find_first_not_of(' ') != std::string::npos) {
                 std::snprintf(buf, sizeof buf,
                               "<text x=\"%d\" y=\"%d\" fill=\"%s\" textLength=\"%d\" "

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "data/case_fold.hpp"
+#include "text/case_fold.hpp"
 
 namespace con {
 namespace {

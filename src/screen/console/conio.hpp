@@ -43,7 +43,7 @@ int getch();
 bool typed_character(int code);
 // Shows what the cells hold now, before work that may take a while.
 void present();
-// Upper-cases a-z only: the system's one case fold (data/case_fold.hpp).
+// Upper-cases a-z only: the system's one case fold (text/case_fold.hpp).
 int upcase(int c);
 // Ends the session with the backend: the last screen stays shown.
 void finish();

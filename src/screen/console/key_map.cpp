@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "screen/console/cp437.hpp"
 #include "screen/console/keys.hpp"
+#include "text/cp437.hpp"
 
 namespace con {
 namespace {
@@ -75,7 +75,7 @@ int key_from_char(char32_t c) {
             break;
     }
     if (c < 128) return static_cast<int>(c);
-    const int byte = cp437_from_unicode(c);
+    const int byte = text::cp437_from_unicode(c);
     return byte >= 128 ? byte : 0;
 }
 
@@ -90,19 +90,19 @@ int KeyDecoder::feed(int code) {
         missing_ = 0;  // cut short: the partial character goes, this byte counts anew
         return start(byte);
     }
-    partial_ = utf8::add_continuation(partial_, byte);
-    low_ = utf8::kContinuation.low;
-    high_ = utf8::kContinuation.high;
+    partial_ = text::utf8::add_continuation(partial_, byte);
+    low_ = text::utf8::kContinuation.low;
+    high_ = text::utf8::kContinuation.high;
     return --missing_ == 0 ? key_from_char(partial_) : 0;
 }
 
 int KeyDecoder::start(unsigned char byte) {
     if (byte < 0x80) return key_from_char(byte);
-    const int length = utf8::sequence_length(byte);
+    const int length = text::utf8::sequence_length(byte);
     if (!utf8_ || length == 0) return 0;
     missing_ = length - 1;
-    partial_ = utf8::lead_bits(byte);
-    const utf8::Range next = utf8::second_byte_range(byte);
+    partial_ = text::utf8::lead_bits(byte);
+    const text::utf8::Range next = text::utf8::second_byte_range(byte);
     low_ = next.low;
     high_ = next.high;
     return 0;

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "screen/console/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace con {
 
@@ -67,10 +67,10 @@ private:
     int start(unsigned char byte);
 
     bool utf8_;
-    char32_t partial_ = 0;                         // the character read so far
-    int missing_ = 0;                              // continuation bytes it still needs
-    unsigned char low_ = utf8::kContinuation.low;  // the range of the next one
-    unsigned char high_ = utf8::kContinuation.high;
+    char32_t partial_ = 0;                               // the character read so far
+    int missing_ = 0;                                    // continuation bytes it still needs
+    unsigned char low_ = text::utf8::kContinuation.low;  // the range of the next one
+    unsigned char high_ = text::utf8::kContinuation.high;
 };
 
 // The key codes a run of input gives, keys that are none left out.

@@ -18,7 +18,6 @@
 #include <cwchar>
 
 #include "screen/console/colour_map.hpp"
-#include "screen/console/cp437.hpp"
 #include "screen/console/key_map.hpp"
 #include "screen/console/line_drawing.hpp"
 #include "screen/console/placement.hpp"
@@ -26,6 +25,7 @@
 #include "screen/console/terminal_caps.hpp"
 #include "screen/console/terminal_output.hpp"
 #include "screen/console/terminal_signals.hpp"
+#include "text/cp437.hpp"
 
 static_assert(con::curses_key::Down == KEY_DOWN && con::curses_key::Up == KEY_UP &&
               con::curses_key::Left == KEY_LEFT && con::curses_key::Right == KEY_RIGHT &&
@@ -107,7 +107,7 @@ void TerminalBackend::State::init_colours() {
 void TerminalBackend::State::init_glyphs() {
     utf8 = utf8_locale();
     for (int b = 0; b < 256; ++b) {
-        const auto glyph = static_cast<wchar_t>(cp437_glyph(static_cast<unsigned char>(b)));
+        const auto glyph = static_cast<wchar_t>(text::cp437_glyph(static_cast<unsigned char>(b)));
         // A glyph the locale cannot show in one column would shift the row.
         glyphs[b] = wcwidth(glyph) == 1 ? glyph : L'?';
     }

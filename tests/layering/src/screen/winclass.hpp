@@ -1,1 +1,2 @@
 #include "screen/console/conio.hpp"
+#include "data/layout.hpp"

@@ -1,1 +1,1 @@
-#include "data/case_fold.hpp"
+#include "data/layout.hpp"

@@ -1,0 +1,143 @@
+// Every directory's count in one pass over the person file: each slice of
+// each record looked up once among the directory names, where running the
+// listing's search for every name would read the file once per directory.
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "data/core.hpp"
+#include "text/case_fold.hpp"
+
+namespace core {
+namespace {
+
+// A text of at most a slice's 22 bytes, folded, zero after its end, in the
+// three words that hold it. Two texts are equal ignoring case exactly when
+// their keys are equal, so a slice holds a name when the keys match.
+struct Key {
+    std::array<std::uint64_t, 3> w{};
+    bool operator==(const Key&) const = default;
+};
+constexpr std::size_t kKeyBytes = sizeof(Key::w);
+static_assert(kKeyBytes >= rec::kSliceLen);
+
+// The eight bytes at p, the first one lowest, whatever the machine's order.
+std::uint64_t load_low_first(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+}
+
+// The key of the slice at p, from the kKeyBytes there: the bytes from its
+// first NUL on and those past the slice are zeroed. Whole words, no branch
+// per byte: the slices of every record go through here.
+Key slice_key(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x80 * kOnes;
+    constexpr int kPast = static_cast<int>(kKeyBytes) - rec::kSliceLen;  // in the last word
+    Key key;
+    std::uint64_t keep = ~std::uint64_t{0};
+    for (std::size_t i = 0; i < key.w.size(); ++i) {
+        std::uint64_t w = load_low_first(p + 8 * i) & keep;
+        if (i + 1 == key.w.size()) w &= ~std::uint64_t{0} >> (8 * kPast);
+        // The lowest high bit marks the first zero byte exactly.
+        const std::uint64_t zero = (w - kOnes) & ~w & kHigh;
+        if (zero) {
+            w &= ((zero & (~zero + 1)) >> 7) - 1;
+            keep = 0;
+        }
+        key.w[i] = fold::upper8(w);
+    }
+    return key;
+}
+
+// The key of a name of at most a slice's bytes.
+Key name_key(const std::string& name) {
+    char bytes[kKeyBytes] = {};
+    std::memcpy(bytes, name.data(), name.size());
+    return slice_key(bytes);
+}
+
+// The distinct keys of the names, each with the slices that hold it, in an
+// open-addressed table whose slot holds the key itself: a lookup reads one
+// slot where it finds the key or an empty one.
+class Tally {
+public:
+    // At most half the slots in use keeps the probes short.
+    explicit Tally(std::size_t names) {
+        std::size_t size = 4;
+        while (size < 2 * names + 2) size *= 2;
+        slots_.resize(size);
+        shift_ = 64 - __builtin_ctzll(size);
+    }
+    // The entry of key, made when it is new.
+    std::size_t add(const Key& key) {
+        const std::size_t s = slot_of(key);
+        slots_[s].key = key;
+        slots_[s].used = true;
+        return s;
+    }
+    void count(const Key& key) {
+        Slot& slot = slots_[slot_of(key)];
+        slot.hits += slot.used;
+    }
+    std::int32_t hits(std::size_t entry) const { return slots_[entry].hits; }
+
+private:
+    struct Slot {
+        Key key;
+        std::int32_t hits = 0;
+        bool used = false;
+    };
+
+    // The slot that holds key, or the empty one where it would go.
+    std::size_t slot_of(const Key& key) const {
+        const std::uint64_t h = (key.w[0] * 0x9E3779B97F4A7C15u) ^
+                                (key.w[1] * 0xC2B2AE3D27D4EB4Fu) ^ (key.w[2] * 0x165667B19E3779F9u);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t s = (h ^ (h >> 29)) >> shift_;; s = (s + 1) & mask)
+            if (!slots_[s].used || slots_[s].key == key) return s;
+    }
+
+    std::vector<Slot> slots_;
+    int shift_ = 0;
+};
+
+constexpr int kAhead = 16;  // records
+
+}  // namespace
+
+std::vector<std::int32_t> directory_counts(const Persons& persons,
+                                           const std::vector<std::string>& names) {
+    constexpr std::size_t kNone = SIZE_MAX;
+    Tally tally(names.size());
+    std::vector<std::size_t> entry_of;
+    for (const std::string& name : names)
+        entry_of.push_back(name.size() > static_cast<std::size_t>(rec::kSliceLen)
+                               ? kNone
+                               : tally.add(name_key(name)));
+    // The slices and the bytes past the last one that its key reads.
+    constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices - 1) + kKeyBytes;
+    char copy[kSpan];
+    for (int c = 0; c < persons.total; ++c) {
+        // The slices of a record ahead are fetched while these are looked up.
+        for (long at : {0L, 64L, 128L, static_cast<long>(kSpan) - 1})
+            persons.file.prefetch(rec::person_offset(c + kAhead) + at);
+        const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
+        if (!slices) {
+            persons.file.seek(rec::person_offset(c));
+            persons.file.read(copy);
+            slices = copy;
+        }
+        for (int k = 0; k < rec::kSlices; ++k)
+            tally.count(slice_key(slices + rec::slice_offset(k)));
+    }
+    std::vector<std::int32_t> counts;
+    for (std::size_t entry : entry_of) counts.push_back(entry == kNone ? 0 : tally.hits(entry));
+    return counts;
+}
+
+}  // namespace core

@@ -1,0 +1,144 @@
+// The listing's search: which persons hold the directory name in which slice,
+// the entries of the report in person-name order, and what a row shows.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "data/core.hpp"
+#include "data/sortname.hpp"
+#include "text/case_fold.hpp"
+
+namespace {
+
+constexpr int kAhead = 16;  // records
+
+std::uint64_t load8(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Whether a slice of wlen bytes holds word1, ignoring case, as
+// stricmp(word1, SIZE_MAX, slice, wlen) == 0 says: the slice's first
+// strlen(word1) + 1 bytes (at most wlen) equal word1 and its NUL, folded.
+// Those bytes are compared eight at a time against word1 folded once; a
+// slice is read in whole words of eight bytes, the bytes past the compared
+// ones masked off.
+class SliceMatch {
+public:
+    SliceMatch(const char* word1, int wlen) {
+        const std::size_t len = std::strlen(word1);
+        const std::size_t n = std::min<std::size_t>(
+            static_cast<std::size_t>(std::clamp(wlen, 0, kMaxBytes)), len + 1);
+        // A word longer than the slice never fits in it.
+        matchable_ = n >= len;
+        words_ = (n + 7) / 8;
+        char key[kMaxBytes + 7] = {};
+        char mask[kMaxBytes + 7] = {};
+        for (std::size_t i = 0; i < n; ++i) {
+            key[i] = i < len ? word1[i] : '\0';
+            mask[i] = '\xFF';
+        }
+        for (std::size_t w = 0; w < words_; ++w) {
+            key_[w] = fold::upper8(load8(key + 8 * w));
+            mask_[w] = load8(mask + 8 * w);
+        }
+    }
+
+    // The bytes of a slice it reads.
+    std::size_t bytes() const { return 8 * words_; }
+    bool operator()(const char* slice) const {
+        if (!matchable_) return false;
+        for (std::size_t w = 0; w < words_; ++w)
+            if ((fold::upper8(load8(slice + 8 * w)) ^ key_[w]) & mask_[w]) return false;
+        return true;
+    }
+
+private:
+    static constexpr int kMaxBytes = 40;
+    bool matchable_;
+    std::size_t words_;
+    std::uint64_t key_[(kMaxBytes + 7) / 8];
+    std::uint64_t mask_[(kMaxBytes + 7) / 8];
+};
+
+}  // namespace
+
+namespace core {
+
+int slice_matches(const Persons& persons, long offset, const char* word, int wlen, int* refno) {
+    const SliceMatch match(word, wlen);
+    char word2[40];  // at most SliceMatch's bytes()
+    int total = 0;
+    for (int c = 0; c < persons.total; ++c) {
+        persons.file.seek(rec::person_offset(c) + offset);
+        persons.file.read(word2, match.bytes());
+        if (match(word2)) refno[total++] = c;
+    }
+    return total;
+}
+
+// One pass over the file: each record's seven slices read at once, the
+// matches kept per slice; then slice by slice into the name order, as seven
+// searches one after the other would add them. The name of a person who
+// matches lies in the bytes read: it is kept for the order, which then need
+// not read it again.
+std::vector<int> listing_entries(const Persons& persons, const char* cls) {
+    constexpr std::size_t kName = sortname::kNameBytes;
+    const SliceMatch match(cls, rec::kSliceLen);
+    struct Match {
+        int refno;
+        std::size_t name;  // where in names
+    };
+    std::array<std::vector<Match>, rec::kSlices> matches;
+    std::vector<char> names;
+    // The slices and the bytes the matcher reads past the last one.
+    constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices) + 8;
+    char copy[kSpan];
+    for (int c = 0; c < persons.total; ++c) {
+        // The slices of a record ahead are fetched while these are compared.
+        for (long at : {0L, 64L, 128L, static_cast<long>(kSpan) - 1})
+            persons.file.prefetch(rec::person_offset(c + kAhead) + at);
+        const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
+        if (!slices) {
+            persons.file.seek(rec::person_offset(c));
+            persons.file.read(copy);
+            slices = copy;
+        }
+        bool named = false;
+        for (int k = 0; k < rec::kSlices; ++k) {
+            if (!match(slices + rec::slice_offset(k))) continue;
+            if (!named) {
+                const char* name = slices + rec::kFields[rec::NAME].offset;
+                names.insert(names.end(), name, name + kName);
+                named = true;
+            }
+            matches[static_cast<std::size_t>(k)].push_back({c, names.size() - kName});
+        }
+    }
+    sortname clsstud(persons.file, persons.total);
+    std::size_t sumall = 0;
+    for (const std::vector<Match>& slice : matches) sumall += slice.size();
+    clsstud.reserve(sumall);
+    for (const std::vector<Match>& slice : matches)
+        for (const Match& m : slice) clsstud.add(m.refno, names.data() + m.name);
+    const int* order = clsstud.getarray();
+    return std::vector<int>(order, order + sumall);
+}
+
+std::size_t read_shown(const Persons& persons, int r, long offset, int len, char* string) {
+    const int n = std::clamp(len + 1, 0, kShownRoom);
+    persons.file.seek(rec::person_offset(r) + offset);
+    persons.file.read(string, static_cast<std::size_t>(n));
+    return static_cast<std::size_t>(n);
+}
+
+std::string shown_text(const Persons& persons, int r, const ShownField& f) {
+    char string[kShownRoom];
+    const std::size_t n = read_shown(persons, r, rec::kFields[f.field].offset, f.len, string);
+    return std::string(string, strnlen(string, n));
+}
+
+}  // namespace core

@@ -1,0 +1,2 @@
+#include "data/layout.hpp"
+#include "screen/winclass.hpp"

@@ -1,0 +1,1 @@
+#include "screen/winclass.hpp"

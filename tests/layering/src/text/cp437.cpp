@@ -1,0 +1,2 @@
+#include "text/utf8.hpp"
+#include "data/layout.hpp"

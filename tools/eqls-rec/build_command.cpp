@@ -1,0 +1,45 @@
+// eqls-rec build: its options and its command line.
+#include "build.hpp"
+#include "command.hpp"
+
+namespace rectool {
+namespace {
+
+constexpr option kOptions[] = {{"year", required_argument, nullptr, kYear},
+                               {"out", required_argument, nullptr, kOut},
+                               {"directories", required_argument, nullptr, kDirectories},
+                               {"no-wait", no_argument, nullptr, kNoWait}};
+
+int run(const Parsed& p, std::FILE*, std::FILE* err) {
+    BuildRequest request;
+    bool have_year = false;
+    for (const auto& [id, value] : p.options) {
+        if (id == kDirectories) request.directories = value;
+        if (id == kYear) request.year = value, have_year = true;
+        if (id == kOut) request.out_dir = value;
+        if (id == kNoWait) request.wait = false;
+    }
+    if (p.operands.size() != 1) return usage_error(err, "build: name one PROFILES.csv file");
+    if (!have_year) return usage_error(err, "build: --year YY is required");
+    if (!valid_year(request.year)) return usage_error(err, std::string("build: ") + kBadYear);
+    request.profiles = p.operands.front();
+    return run_build(request, err);
+}
+
+}  // namespace
+
+const Command build_command{
+    "build", "build PROFILES.csv [--directories NAMES.txt] --year YY [--out DIR] [--no-wait]",
+    "  build   writes masYY.rec and subYY.rec into DIR (default: the current\n"
+    "          directory) from a UTF-8 CSV file whose header row names the\n"
+    "          record fields: idno, name, age, male_mark, female_mark, height,\n"
+    "          weight, state, city, occupation, race, email, address2,\n"
+    "          readme1..readme5, aux1, aux2 (missing columns are empty).\n"
+    "          The directory names come from NAMES.txt, one a line, or else\n"
+    "          are the distinct values of state, city, occupation and race.\n"
+    "          Input that does not fit is refused as file:line: field: reason,\n"
+    "          and then nothing is written. One build at a time writes into a\n"
+    "          folder; with --no-wait a build refuses instead of waiting.\n",
+    kOptions, run};
+
+}  // namespace rectool
