@@ -116,13 +116,13 @@ bool add_value(const Filter& filter, const std::string& value, Condition& c, std
         why = option + " takes a text that is not empty";
         return false;
     }
-    std::string text;
+    std::string cp437;
     text::TextFault fault;
-    if (!text::utf8_to_cp437(value, text, fault)) {
+    if (!text::utf8_to_cp437(value, cp437, fault)) {
         why = option + " takes text that code page 437 can write: " + fault.reason;
         return false;
     }
-    c.texts.push_back(text);
+    c.texts.push_back(cp437);
     return true;
 }
 
