@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +13,12 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
+#include "baselines.hpp"
 #include "common.hpp"
+#include "data/layout.hpp"
+#include "rec_command.hpp"
 
 namespace bench {
 
@@ -55,8 +60,18 @@ const char* const kSurname[] = {
 constexpr char kBiggest[] = "NORWAY";
 const char* const kState[] = {"NORWAY", "KENYA", "PERU",  "JAPAN", "CANADA",
                               "CHILE",  "GHANA", "NEPAL", "SPAIN", "BRAZIL"};
-const char* const kCity[] = {"OSLO",  "NAIROBI", "LIMA",   "OSAKA",  "TORONTO", "SANTIAGO",
-                             "ACCRA", "POKHARA", "BILBAO", "RECIFE", "BERGEN",  "MOMBASA"};
+// 32 x 31 made-up towns, none a prefix of another: with the 10 states, 8
+// occupations and 5 races, 999 directory names once every town has a person.
+const char* const kTownStart[] = {"ALD",  "ASH", "BEL", "BRE", "CAR",  "COR",  "DAL", "DUN",
+                                  "ELM",  "EST", "FAR", "FEN", "GLEN", "GRAN", "HAR", "HOL",
+                                  "IVER", "KIL", "LAN", "MAR", "NEW",  "OAK",  "PEN", "QUAR",
+                                  "ROS",  "SAL", "TAR", "ULL", "VAL",  "WES",  "YAR", "ZEL"};
+const char* const kTownEnd[] = {"BURG", "BY",    "CASTER", "DALE",  "FIELD", "FORD",  "GATE",
+                                "HAM",  "HAVEN", "HOLM",   "HURST", "LEY",   "MOOR",  "MOUTH",
+                                "PORT", "STEAD", "STOKE",  "TON",   "VIK",   "VILLE", "WICH",
+                                "WOOD", "WORTH", "BRIDGE", "CREEK", "FALLS", "HILL",  "LAKE",
+                                "MONT", "POOL",  "RIDGE"};
+constexpr std::uint32_t kTowns = 976;
 const char* const kOccupation[] = {"ENGINEER", "TEACHER", "NURSE",  "FARMER",
                                    "ARTIST",   "CLERK",   "DRIVER", "STUDENT"};
 const char* const kRace[] = {"ASIAN", "AFRICAN", "EUROPEAN", "LATIN", "MIXED"};
@@ -76,39 +91,54 @@ std::string name(Random& random) {
     return n;
 }
 
+std::string town(Random& random) {
+    const std::uint32_t n = random.next() % kTowns;
+    return std::string(kTownStart[n % 32]) + kTownEnd[n / 32];
+}
+
 std::string fold(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 
-recwriter::Person generated_person(Random& random, int r) {
-    char idno[8];
-    std::snprintf(idno, sizeof idno, "98%04d", r % 10000);
+using Profile = std::array<std::string, rec::kFieldCount>;
+
+Profile generated_profile(Random& random, int r) {
+    // "98" and four base-36 digits: 6 characters, one identifier a person.
+    std::string idno = "98XXXX";
+    for (int at = 5, n = r; at >= 2; --at, n /= 36)
+        idno[at] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[n % 36];
     const bool male = random.next() % 2 == 0;
-    return recwriter::person({
-        {"idno", idno},
-        {"name", name(random)},
-        {"age", std::to_string(18 + random.next() % 60)},
-        {"male_mark", male ? "*" : ""},
-        {"female_mark", male ? "" : "*"},
-        {"height", std::to_string(150 + random.next() % 50)},
-        {"weight", std::to_string(45 + random.next() % 60)},
-        // One directory holds about 30 % of the persons.
-        {"state", random.next() % 10 < 3 ? kBiggest : random.pick(kState)},
-        {"city", random.pick(kCity)},
-        {"occupation", random.pick(kOccupation)},
-        {"race", random.pick(kRace)},
-        {"email", "person" + std::to_string(r) + "@example.org"},
-        {"readme1", "Likes long walks and short benchmarks."},
-    });
+    // In the order of the record's fields; a braced list is taken in order,
+    // so the sequence draws the same values on every compiler.
+    return {idno, name(random), std::to_string(18 + random.next() % 60), male ? "*" : "",
+            male ? "" : "*", std::to_string(150 + random.next() % 50),
+            std::to_string(45 + random.next() % 60),
+            // One directory holds about 30 % of the persons.
+            random.next() % 10 < 3 ? kBiggest : random.pick(kState), town(random),
+            random.pick(kOccupation), random.pick(kRace),
+            "person" + std::to_string(r) + "@example.org", "",
+            "Likes long walks and short benchmarks."};
 }
 
-}  // namespace
+// The header row names every field; no generated value needs quotes.
+std::string profiles_csv(const std::vector<Profile>& profiles) {
+    std::string csv;
+    for (int f = 0; f < rec::kFieldCount; ++f)
+        csv += std::string(f ? "," : "") + rec::kFields[f].name;
+    csv += '\n';
+    for (const Profile& p : profiles) {
+        for (int f = 0; f < rec::kFieldCount; ++f) csv += (f ? "," : "") + p[f];
+        csv += '\n';
+    }
+    return csv;
+}
 
-void write(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::string why;
-    if (!recwriter::write_file(path, bytes, why)) throw std::runtime_error(path + ": " + why);
+// A file written in one call is held in huge pages that map with almost no
+// faults, and would flatter every scan: out of the page cache and read back,
+// it sits there as a copied or downloaded file does.
+void as_a_user_gets_it(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error(path + ": cannot open it again");
     fdatasync(fd);
@@ -119,30 +149,51 @@ void write(const std::string& path, const std::vector<unsigned char>& bytes) {
     ::close(fd);
 }
 
+}  // namespace
+
+void write_as_a_user_gets_it(const std::string& path, const std::string& bytes) {
+    const std::filesystem::path where(path);
+    if (!write_durably(where.parent_path().string(), where.filename().string(), bytes))
+        throw std::runtime_error(path + ": cannot write it");
+    as_a_user_gets_it(path);
+}
+
 GeneratedFiles::GeneratedFiles(int count) : count_(count) {
     Random random;
-    std::set<std::string> names;
+    std::vector<Profile> people;
+    std::set<std::string> directories;
     std::map<std::string, int> seen;
+    std::map<std::string, int> in_town;
     for (int r = 0; r < count; ++r) {
-        persons_.push_back(generated_person(random, r));
+        people.push_back(generated_profile(random, r));
         for (auto id : {rec::STATE, rec::CITY, rec::OCCUPATION, rec::RACE})
-            names.insert(persons_.back()[id]);
-        ++seen[fold(persons_.back()[rec::NAME])];
+            directories.insert(people.back()[id]);
+        ++seen[fold(people.back()[rec::NAME])];
+        ++in_town[people.back()[rec::CITY]];
     }
-    directories_.assign(names.begin(), names.end());
+    for (const auto& [town, persons] : in_town)
+        if (busiest_town_.empty() || persons > in_town[busiest_town_]) busiest_town_ = town;
+    if (count == rec::kMaxPersons && directories.size() != rec::kMaxDirectories)
+        throw std::runtime_error("the generated persons name " +
+                                 std::to_string(directories.size()) + " directories, not 999");
     // The last person whose name no one else has: its search reads nearly
     // the whole file.
     for (int r = count - 1; r >= 0 && found_name_.empty(); --r)
-        if (seen[fold(persons_[static_cast<std::size_t>(r)][rec::NAME])] == 1)
-            found_name_ = persons_[static_cast<std::size_t>(r)][rec::NAME];
+        if (seen[fold(people[static_cast<std::size_t>(r)][rec::NAME])] == 1)
+            found_name_ = people[static_cast<std::size_t>(r)][rec::NAME];
 
     std::string templ = (std::filesystem::temp_directory_path() / "eqls-bench-XXXXXX").string();
     if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
     folder_ = templ;
-    write(folder_ + "/mas98.rec", recwriter::person_file(persons_));
-    write(folder_ + "/sub98.rec", recwriter::directory_file(directories_));
+    std::filesystem::create_directory(scratch());
+    // The publisher's way: the CSV as it arrives, built by eqls-rec.
+    write_as_a_user_gets_it(profiles(), profiles_csv(people));
+    std::string said;
+    if (run_rec({"build", profiles(), "--year", "98", "--out", folder_}, null_stream(), said) != 0)
+        throw std::runtime_error("eqls-rec build of the generated profiles failed: " + said);
+    as_a_user_gets_it(person_file());
+    as_a_user_gets_it(folder_ + "/sub98.rec");
 }
-
 GeneratedFiles::~GeneratedFiles() {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);

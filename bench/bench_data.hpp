@@ -1,14 +1,12 @@
-// Generated data files for the benchmarks: a person file of up to 32767
-// varied, fictional persons (names repeated and in mixed case, one directory
-// holding about 30 % of them) and the directory file of their states,
-// cities, occupations and races, in a temporary folder, in the page cache as
-// a user's copy of them is.
+// Generated data files for the benchmarks: a CSV of up to 32767 varied,
+// fictional profiles (names repeated and in mixed case, one directory holding
+// about 30 % of them, 999 directory names at the format's maximum), built by
+// eqls-rec into the person file and the directory file, in a temporary
+// folder, each file in the page cache as a user's copy of it is.
 #pragma once
 
 #include <string>
 #include <vector>
-
-#include "record_writer.hpp"
 
 namespace bench {
 
@@ -23,26 +21,30 @@ public:
     // name its files as start-up leaves them (year 98); no file is open.
     void use() const;
     const std::string& folder() const { return folder_; }
-    const std::vector<recwriter::Person>& persons() const { return persons_; }
+    std::string person_file() const { return folder_ + "/mas98.rec"; }
+    // The CSV the pair was built from.
+    std::string profiles() const { return folder_ + "/profiles.csv"; }
+    // A folder of its own for benchmarks that write record files.
+    std::string scratch() const { return folder_ + "/scratch"; }
     // A name that only one person has, late in the file.
     const std::string& found_name() const { return found_name_; }
     // The directory that holds about 30 % of the persons.
     static const char* biggest_directory();
+    // The city most persons live in, the first in name order among equals.
+    const std::string& busiest_town() const { return busiest_town_; }
 
 private:
     int count_;
-    std::vector<recwriter::Person> persons_;
-    std::vector<std::string> directories_;
     std::string found_name_;
+    std::string busiest_town_;
     std::string folder_;
 };
 
-// Written, then put out of the page cache and read back, as a file a user
-// copied or downloaded sits there: a file written in one call is held in
-// huge pages that map with almost no faults, and would flatter every scan.
-void write(const std::string& path, const std::vector<unsigned char>& bytes);
-
 // The files of count persons, made on first use, in use.
 const GeneratedFiles& files(int count);
+
+// Writes bytes to path, then puts the file out of the page cache and reads it
+// back, as a file a user copied or downloaded sits there.
+void write_as_a_user_gets_it(const std::string& path, const std::string& bytes);
 
 }  // namespace bench

@@ -1,5 +1,6 @@
-// Runs the in-process benchmarks at every size and the end-to-end session,
-// then prints the budget table, the end-to-end table and the growth table.
+// Runs the in-process benchmarks at every size, the end-to-end session and
+// eqls-rec's whole processes, then prints the budget table, the end-to-end
+// table, the whole-process table and the growth table.
 // Exits 1 when a budget is over or its figures are missing.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "budget.hpp"
+#include "launcher.hpp"
 #include "sizes.hpp"
 
 namespace bench {
@@ -123,6 +125,7 @@ bool budget(const std::string& what, const std::string& measured, const std::str
 }  // namespace bench
 
 int main(int argc, char** argv) {
+    bench::start_launcher();
     // Repetitions run interleaved, so that a busy machine slows a benchmark
     // and its baseline alike; flags given on the command line come later and win.
     std::vector<char*> args(argv, argv + argc);
@@ -137,8 +140,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
     const std::string session = bench::run_session();
+    const std::string processes = bench::run_rec_processes();
     const bool within = bench::print_budgets();
-    std::printf("%s", session.c_str());
+    std::printf("%s%s", session.c_str(), processes.c_str());
     bench::print_growth();
+    bench::stop_launcher();
     return within ? 0 : 1;
 }

@@ -358,7 +358,11 @@ std::string run_session() {
     char line[256];
     std::string table = "\nEnd to end at 32767 persons (key to last byte on a pseudo-terminal, " +
                         std::to_string(kIdleMs) + " ms idle after; fastest of each)\n";
-    if (!failure.empty()) return table + failure + "\n";
+    if (!failure.empty()) {
+        // A figure that is never measured is over its budget.
+        budget("end-to-end session: " + failure, "e2e:session", "e2e:session", 1.0);
+        return table + failure + "\n";
+    }
     std::snprintf(line, sizeof line, "%-44s %9s %11s %7s %8s %8s %8s\n", "action", "e2e ms",
                   "in-proc ms", "writes", "updates", "bytes", "cells");
     table += line;

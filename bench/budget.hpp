@@ -20,4 +20,9 @@ bool budget(const std::string& what, const std::string& measured, const std::str
 // registers its budgets and returns its table.
 std::string run_session();
 
+// eqls-rec's commands as whole processes against their peers
+// (bench_rec_process.cpp): runs them, puts their figures in, registers their
+// budgets and returns their table.
+std::string run_rec_processes();
+
 }  // namespace bench

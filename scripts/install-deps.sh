@@ -57,13 +57,23 @@ test_tools=(
     "libgtest-dev|header gtest/gtest.h"
     "libgmock-dev|header gmock/gmock.h"
     "tmux|have tmux"
+    "xterm|have xterm"
+    "xvfb|have Xvfb"
+    "xdotool|have xdotool"
     "clang|have clang++"
     "libclang-rt-dev|fuzzer_links"
     "git|have git"
     "lintian|have lintian"
     "python3-vobject|/usr/bin/python3 -c 'import vobject' 2>/dev/null"
 )
-bench=("libbenchmark-dev|header benchmark/benchmark.h" "strace|have strace")
+# The whole-process rows run eqls-rec beside the commands a publisher would
+# type instead.
+bench=(
+    "libbenchmark-dev|header benchmark/benchmark.h"
+    "strace|have strace"
+    "coreutils|have sort && have cp && have cat && have cut && have tr && have uniq"
+    "grep|have grep"
+)
 deb=(
     "dpkg-dev|have dpkg-shlibdeps && have dpkg-buildflags"
     "file|have file"

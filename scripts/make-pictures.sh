@@ -10,8 +10,10 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 "$build/tools/eqls-rec/eqls-rec" build "$(dirname "$0")/../sample/profiles.csv" --year 98 --out "$work"
 cd "$work"
-snap() { "$build/tools/snapshot/eqls-snapshot" "$out/$1.svg" "${@:2}"; }
+# snap NAME KEY...; ROWS=N makes the display N rows high.
+snap() { "$build/tools/snapshot/eqls-snapshot" ${ROWS:+--rows=$ROWS} "$out/$1.svg" "${@:2}"; }
 snap main-menu Space
 snap name-browser Space 1 N PgDn Down Down
 snap data-card Space 1 N L u k a s Space B r u n n e r Enter
 snap listing Space 2 M a l a y s i a Enter
+ROWS=24 snap listing-24-rows Space 2 M a l a y s i a Enter

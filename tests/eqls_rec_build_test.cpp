@@ -93,6 +93,13 @@ TEST(EqlsRecBuild, RefusesWhatDoesNotFitAndWritesNothing) {
         {"idno,name\n,A\n", {}, "p.csv:2: idno: 0 characters; an identifier has 6\n"},
         {"idno,name\n9800011,A\n", {}, "p.csv:2: idno: 7 characters; an identifier has 6\n"},
         {"idno,nmae\n980001,A\n", {}, "p.csv:1: nmae: unknown column\n"},
+        // A huge header cell is quoted to its first 60 characters.
+        {"idno," + std::string(60, 'q') + "\n980001,A\n",
+         {},
+         "p.csv:1: " + std::string(60, 'q') + ": unknown column\n"},
+        {"idno," + std::string(1 << 20, 'q') + "\n980001,A\n",
+         {},
+         "p.csv:1: " + std::string(60, 'q') + "...: unknown column\n"},
         {"idno,\xE2\x86\x90,\n980001,,\n",
          {},
          "p.csv:1: \xE2\x86\x90: unknown column\np.csv:1: (empty): unknown column\n"},

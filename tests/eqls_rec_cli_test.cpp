@@ -19,7 +19,7 @@ TEST(EqlsRecCli, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(
         help.out.rfind("usage: eqls-rec build PROFILES.csv [--directories NAMES.txt] --year YY", 0),
         0u);
-    EXPECT_NE(help.out.find("eqls-rec check DIR YY"), std::string::npos);
+    EXPECT_NE(help.out.find("eqls-rec check [--no-wait] DIR YY"), std::string::npos);
     EXPECT_EQ(help.err, "");
     const Outcome version = call({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -99,18 +99,20 @@ TEST(EqlsRecCli, TakesTheUsualOptionForms) {
         {{"build", "--year", "98", "--", "-odd.csv"}, 0, nullptr, ""},
         {{"list", "--csv", ".", "98", "Lima"}, 0, "no,name,", ""},
         {{"list", ".", "98", "--", "Lima"}, 0, "   1 Bo", ""},
+        {{"list", "--no-wait", ".", "98", "Lima"}, 0, "   1 Bo", ""},
+        {{"check", "--no-wait", ".", "98"}, 0, "", ""},
         {{"show", ".", "98", "--csv", "980002"}, 0, "idno,", ""},
         {{"show", "--vcard", "--name=bo", ".", "98"}, 0, "BEGIN:VCARD\r\n", ""},
         {{"dirs", "--csv", ".", "98"}, 0, "directory,entries\n", ""},
         {{"build", "--help"}, 0, "usage: eqls-rec build PROFILES.csv", ""},
-        {{"dump", "--help"}, 0, "usage: eqls-rec dump FILE.rec\n", ""},
-        {{"check", "--help"}, 0, "usage: eqls-rec check DIR YY\n", ""},
-        {{"list", "--help"}, 0, "usage: eqls-rec list [--csv] DIR YY NAME\n", ""},
+        {{"dump", "--help"}, 0, "usage: eqls-rec dump [--no-wait] FILE.rec\n", ""},
+        {{"check", "--help"}, 0, "usage: eqls-rec check [--no-wait] DIR YY\n", ""},
+        {{"list", "--help"}, 0, "usage: eqls-rec list [--csv] [--no-wait] DIR YY NAME\n", ""},
         {{"show", "-h"},
          0,
-         "usage: eqls-rec show [--csv | --vcard] DIR YY {ID | --name NAME}\n",
+         "usage: eqls-rec show [--csv | --vcard] [--no-wait] DIR YY {ID | --name NAME}\n",
          ""},
-        {{"dirs", "--help", ".", "98"}, 0, "usage: eqls-rec dirs [--csv] DIR YY\n", ""},
+        {{"dirs", "--help", ".", "98"}, 0, "usage: eqls-rec dirs [--csv] [--no-wait] DIR YY\n", ""},
         {{"build", "p.csv", "--year", "98", "--bogus"},
          2,
          nullptr,
@@ -124,28 +126,30 @@ TEST(EqlsRecCli, TakesTheUsualOptionForms) {
         {{"dump", "-x", "a.rec"},
          2,
          nullptr,
-         "eqls-rec: unknown option -x; usage: eqls-rec dump FILE.rec\n"},
+         "eqls-rec: unknown option -x; usage: eqls-rec dump [--no-wait] FILE.rec\n"},
         {{"check", "--csv", ".", "98"},
          2,
          nullptr,
-         "eqls-rec: unknown option --csv; usage: eqls-rec check DIR YY\n"},
+         "eqls-rec: unknown option --csv; usage: eqls-rec check [--no-wait] DIR YY\n"},
         {{"list", "--vcard", ".", "98", "Lima"},
          2,
          nullptr,
-         "eqls-rec: unknown option --vcard; usage: eqls-rec list [--csv] DIR YY NAME\n"},
+         "eqls-rec: unknown option --vcard; usage: eqls-rec list [--csv] [--no-wait] DIR YY "
+         "NAME\n"},
         {{"show", "--name"},
          2,
          nullptr,
-         "eqls-rec: no value for --name; usage: eqls-rec show [--csv | --vcard] DIR YY {ID | "
+         "eqls-rec: no value for --name; usage: eqls-rec show [--csv | --vcard] [--no-wait] DIR YY "
+         "{ID | "
          "--name NAME}\n"},
         {{"dirs", "--all", ".", "98"},
          2,
          nullptr,
-         "eqls-rec: unknown option --all; usage: eqls-rec dirs [--csv] DIR YY\n"},
+         "eqls-rec: unknown option --all; usage: eqls-rec dirs [--csv] [--no-wait] DIR YY\n"},
         {{"list", ".", "98", "-Lima"},
          2,
          nullptr,
-         "eqls-rec: unknown option -L; usage: eqls-rec list [--csv] DIR YY NAME\n"},
+         "eqls-rec: unknown option -L; usage: eqls-rec list [--csv] [--no-wait] DIR YY NAME\n"},
         {{"show", "--csv", "--vcard", ".", "98", "980001"},
          2,
          nullptr,

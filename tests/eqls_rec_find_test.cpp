@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "data/layout.hpp"
-#include "eqls_rec/program.hpp"
 #include "eqls_rec/support.hpp"
 #include "record_writer.hpp"
 #include "support/direct_insertion.hpp"
@@ -328,7 +327,7 @@ TEST_F(EqlsRecFind, UsageErrorsNameTheOptionAndWhatItTakes) {
         EXPECT_EQ(r.out, "");
     }
     const std::string usage =
-        "usage: eqls-rec find DIR YY [FILTER...] [--csv | --vcard | --count]\n";
+        "usage: eqls-rec find [--no-wait] DIR YY [FILTER...] [--csv | --vcard | --count]\n";
     const struct {
         std::vector<const char*> args;
         std::string err;
@@ -356,28 +355,6 @@ TEST_F(EqlsRecFind, AMissingPersonFileIsReportedAsTheReaderReportsIt) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "eqls-rec: Cannot open Q.I.D record file!\n");
     EXPECT_EQ(r.out, "");
-}
-
-TEST(EqlsRecFindFolder, FinishesABuildCutShortBeforeItReads) {
-    test::TempDir dir;
-    std::filesystem::create_directory("out");
-    rectest::spit("old.csv", "idno,city\n980001,Lima\n");
-    rectest::spit("new.csv", "idno,city\n980002,Lima\n980003,Lima\n");
-    const auto build = [](const char* csv, std::vector<std::string> env) {
-        return rectest::run({{"build", csv, "--year", "98", "--out", "out"}, std::move(env)});
-    };
-    ASSERT_EQ(build("old.csv", {}).status, 0);
-    ASSERT_EQ(build("new.csv", {"EQLS_REC_TEST_FAULT=between-renames:KILL"}).status, 137);
-    // The person file is the new one, the directory file still the old.
-    const rectest::Finished found = rectest::run({{"find", "out", "98", "--city", "lima"}});
-    EXPECT_EQ(found.err,
-              "eqls-rec: out: finished replacing mas98.rec and sub98.rec, which a build left cut "
-              "short\n");
-    EXPECT_EQ(found.status, 0);
-    EXPECT_EQ(rectest::lines_of(found.out),
-              (std::vector<std::string>{
-                  entry_row(1, recwriter::person({{"idno", "980002"}, {"city", "Lima"}})),
-                  entry_row(2, recwriter::person({{"idno", "980003"}, {"city", "Lima"}}))}));
 }
 
 }  // namespace

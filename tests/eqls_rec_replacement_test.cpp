@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
-#include <fstream>
 #include <set>
-#include <thread>
 
 #include "eqls_rec/program.hpp"
 #include "eqls_rec/support.hpp"
@@ -20,6 +17,7 @@ using rectest::Finished;
 using rectest::Launch;
 using rectest::slurp;
 using rectest::spit;
+using rectest::waits_for_lock;
 
 using rectest::Pair;
 using rectest::pair_of;
@@ -55,11 +53,8 @@ void old_pair_in_out() {
 }
 
 TEST(EqlsRecReplacement, StoppedAtEachStepLeavesOnePairWhole) {
-    const std::string finished =
-        "eqls-rec: out: finished replacing mas98.rec and sub98.rec, which a build left cut "
-        "short\n";
-    const std::string removed =
-        "eqls-rec: out: removed .eqls-rec-new.mas98.rec, left by a build that was stopped\n";
+    const std::string& finished = rectest::kFinishedInOut;
+    const std::string& removed = rectest::kRemovedInOut;
     const struct {
         const char* fault;
         int status;
@@ -125,16 +120,6 @@ TEST(EqlsRecReplacement, PutsTheOldPairBackWhenANewFileIsMissing) {
     EXPECT_EQ(files_in("out"), kJustThePair);
 }
 
-// Whether pid is waiting for a lock on a file, as /proc/locks shows it.
-bool waits_for_lock(pid_t pid) {
-    std::ifstream locks("/proc/locks");
-    const std::string mark = std::string(" ").append(std::to_string(pid)).append(" ");
-    for (std::string line; std::getline(locks, line);)
-        if (line.find("->") != std::string::npos && line.find(mark) != std::string::npos)
-            return true;
-    return false;
-}
-
 TEST(EqlsRecReplacement, TwoBuildsAtOnceGiveOneBuildsPair) {
     test::TempDir dir;
     old_pair_in_out();
@@ -151,9 +136,6 @@ TEST(EqlsRecReplacement, TwoBuildsAtOnceGiveOneBuildsPair) {
               "done\n");
 
     rectest::Program second(build("third.csv"));
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!waits_for_lock(second.pid()) && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(waits_for_lock(second.pid())) << "the second build does not wait for the first";
     ::kill(first.pid(), SIGCONT);
     const Finished a = first.finish();

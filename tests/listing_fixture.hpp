@@ -13,7 +13,8 @@
 namespace listing_test {
 
 // The scripted keyboard, keeping the screen as it stood at every key read
-// and at every time it was shown.
+// (and the part of it shown, on a display in parts) and at every time it
+// was shown.
 class Recorder : public con::ScriptedBackend {
 public:
     struct Shown {
@@ -23,7 +24,9 @@ public:
 
     int read_key() override {
         waits.push_back(con::screen());
-        return ScriptedBackend::read_key();
+        const int k = ScriptedBackend::read_key();
+        parts.push_back(part() ? *part() : con::Part{});
+        return k;
     }
     void show(const con::Screen& s) override {
         ScriptedBackend::show(s);
@@ -31,6 +34,7 @@ public:
     }
 
     std::vector<con::Screen> waits;
+    std::vector<con::Part> parts;  // last 0 where the screen was not shown in parts
     std::vector<Shown> shown;
 };
 

@@ -44,7 +44,8 @@ void numbered_row(int ver, std::int32_t c, int curstud) {
     linecol(ver + 1);
 }
 
-// The 80 x 50 report of the entries, page by page.
+// The 80 x 50 report of the entries, page by page. Each wait comes once the
+// reader has seen every row of the page, on a shorter display too.
 void report(const char* cls, const std::vector<int>& entries) {
     const auto sumall = static_cast<std::int32_t>(entries.size());
     con::textmode(con::C4350);
@@ -59,7 +60,7 @@ void report(const char* cls, const std::vector<int>& entries) {
     for (; c < sumall; ++c, ver += 2) {
         numbered_row(ver, c, entries[static_cast<std::size_t>(c)]);
         if (ver > kLastEntryRow) {
-            con::getch();
+            con::getch_seen();
             ver = 3;
             newpgAtt(cls);
         }
@@ -69,7 +70,7 @@ void report(const char* cls, const std::vector<int>& entries) {
     con::textbackground(colour::report_end_background);
     printout("End of list.                                     ENTER < SPACEBAR > TO CONTINUE", 1,
              ver + 1);
-    con::getch();
+    con::getch_seen();
     con::set_scroll(true);
     con::textmode(con::C80);
     con::_setcursortype(con::NOCURSOR);

@@ -1,7 +1,9 @@
 // Writes a small directory of fictional persons for the end-to-end tests:
 // mas<YY>.rec and sub<YY>.rec in the given folder: six persons in three
-// states, and 24 more in VESTMARK, one more than a report page holds.
-//   eqls_e2e_fixture FOLDER [YY]
+// states, and 24 more in VESTMARK, one more than a report page holds. With
+// --full-pages, 23 more in QUELLMARK, exactly a page, who share VESTMARK's
+// race HIGHLANDER: its listing then has three pages.
+//   eqls_e2e_fixture FOLDER [YY [--full-pages]]
 #include <cstdio>
 #include <set>
 #include <string>
@@ -136,6 +138,22 @@ std::vector<recwriter::Person> vestmark() {
     return all;
 }
 
+// Quellmark's person n (from 1) is QUELL, Pnn, 98Q0nn, aged 40 + n, with no
+// city or occupation.
+std::vector<recwriter::Person> quellmark() {
+    std::vector<recwriter::Person> all;
+    for (int n = 1; n <= 23; ++n) {
+        const std::string number = std::to_string(100 + n).substr(1);
+        all.push_back(recwriter::person({{"idno", "98Q0" + number},
+                                         {"name", "QUELL, P" + number},
+                                         {"age", std::to_string(40 + n)},
+                                         {n % 2 ? "male_mark" : "female_mark", "X"},
+                                         {"state", "QUELLMARK"},
+                                         {"race", "HIGHLANDER"}}));
+    }
+    return all;
+}
+
 // The distinct non-empty state, city, occupation and race values, as the
 // record builder names directories by default.
 std::vector<std::string> directories(const std::vector<recwriter::Person>& all) {
@@ -156,15 +174,18 @@ bool write(const std::string& path, const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fputs("usage: eqls_e2e_fixture FOLDER [YY]\n", stderr);
+    const bool full_pages = argc == 4 && std::string(argv[3]) == "--full-pages";
+    if (argc < 2 || argc > 4 || (argc == 4 && !full_pages)) {
+        std::fputs("usage: eqls_e2e_fixture FOLDER [YY [--full-pages]]\n", stderr);
         return 2;
     }
     const std::string folder = argv[1];
     recwriter::PersonFileOptions options;
-    if (argc == 3) options.year = argv[2];
+    if (argc >= 3) options.year = argv[2];
     auto all = persons();
     for (auto& p : vestmark()) all.push_back(std::move(p));
+    if (full_pages)
+        for (auto& p : quellmark()) all.push_back(std::move(p));
     const bool ok =
         write(folder + "/mas" + options.year + ".rec", recwriter::person_file(all, options)) &&
         write(folder + "/sub" + options.year + ".rec", recwriter::directory_file(directories(all)));

@@ -143,6 +143,10 @@ e2e_type() { e2e_tmux send-keys -t "$E2E_TARGET" -l "$1"; }
 
 e2e_resize() { e2e_tmux resize-window -t "$E2E_TARGET" -x "$1" -y "$2"; }
 
+# What the pane receives from now on goes to FILE, until e2e_stop_recording.
+e2e_record() { e2e_tmux pipe-pane -t "$E2E_TARGET" "cat >>'$1'"; }
+e2e_stop_recording() { e2e_tmux pipe-pane -t "$E2E_TARGET"; }
+
 # The pane's text, one line per row, trailing blanks kept.
 e2e_screen() { e2e_tmux capture-pane -p -N -t "$E2E_TARGET"; }
 e2e_row() { e2e_screen | sed -n "${1}p"; }

@@ -1,50 +1,22 @@
 #!/usr/bin/env bash
 # Entry 2: a directory of 24 persons listed on the 80 x 50 report, page by
 # page, in an 80 x 50 terminal; the directory browser filling the field;
-# and the report started in an 80 x 25 terminal, which shows its top, a
-# notice of the size it needs, and all of it once the terminal grows.
+# and the report started in an 80 x 25 terminal, which shows its first
+# part with a note of the rows shown, and all of it once the terminal grows
+# (listing_parts_test.sh goes through the parts).
 # Styles are in the terminal's colour numbers: light cyan 11 shows as 14,
 # blue 1 as 4 (the closing line's light green on blue is fg=10 bg=4).
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/listing_rows.sh"
 
 e2e_fixture
-
-# VESTMARK's persons in name order: name;identifier;age;sex;city.
-vestmark=(
-    "ABERNATHY, COLM;98V021;41;F;OSTRA" "BIRKELAND, ODA;98V022;42;M;MIRELOW"
-    "CARVALHO, LIV;98V023;43;F;KELDHAVEN" "DRUMMOND, FINN;98V024;44;M;OSTRA"
-    "GARROW, ELIN;98V002;22;M;KELDHAVEN" "HALVERSEN, PIA;98V004;24;M;MIRELOW"
-    "INGRAM, OSWIN;98V006;26;M;OSTRA" "JARVEN, LUCA;98V008;28;M;KELDHAVEN"
-    "KOVAR, MIRA;98V010;30;M;MIRELOW" "LINDQVIST, EDA;98V012;32;M;OSTRA"
-    "MORAVEC, TEO;98V014;34;M;KELDHAVEN" "NAKASHIMA, RIO;98V016;36;M;MIRELOW"
-    "OKONJO, BELA;98V018;38;M;OSTRA" "PELLETIER, ANSEL;98V020;40;M;KELDHAVEN"
-    "QUARRIE, DOT;98V019;39;F;MIRELOW" "RASMUSSEN, KAI;98V017;37;F;KELDHAVEN"
-    "SALVADORI, UNA;98V015;35;F;OSTRA" "TREMBLAY, JUDE;98V013;33;F;MIRELOW"
-    "UMBERS, GWEN;98V011;31;F;KELDHAVEN" "VASQUEZ, ROLF;98V009;29;F;OSTRA"
-    "WEXLER, SIV;98V007;27;F;MIRELOW" "XANDER, MILO;98V005;25;F;KELDHAVEN"
-    "YOSHIDA, NELL;98V003;23;F;OSTRA" "ZAMORA, IVO;98V001;21;F;MIRELOW"
-)
-
-# A separator row: blanks with bars at columns 1, 5, 33, 40, 44, 51, 58, 80.
-separator=$(printf '|%3s|%27s|%6s|%3s|%6s|%6s|%21s|' "" "" "" "" "" "" "")
-
-# Entry row N (1-based) of the listing, as the report draws it.
-entry_row() {
-    local name id age sex city male="" female=""
-    IFS=';' read -r name id age sex city <<<"${vestmark[$1 - 1]}"
-    [ "$sex" = M ] && male=X
-    [ "$sex" = F ] && female=X
-    printf '|%3d|%-27s|%-6s|%3s|%4s  |%4s  |%-21s|' "$1" "$name" "$id" "$age" "$male" "$female" "$city"
-}
-# Filler row N: the number and the bars.
-filler_row() { printf '|%3d%s' "$1" "${separator:4}"; }
 
 # The page header on rows 1-4 for the directory name as typed.
 page_header() {
     e2e_expect_text 1 1 "SEARCH: $1"
     e2e_expect_text 48 1 "QUORVALENT  INFORMATION  LISTING"
     e2e_expect_text 1 2 "$(printf '%80s' '')"
-    e2e_expect_text 1 3 "|No. Name                       |QIDNo.|Age|Male  |Female| City/Town           |"
+    e2e_expect_text 1 3 "$headings"
     e2e_expect_text 1 4 "$separator"
     e2e_expect_style 1 1 "fg=10 bg=0"
     e2e_expect_style 48 1 "fg=10 bg=0"
@@ -158,14 +130,14 @@ e2e_expect_no_text 2 2 "╔═════════════════�
 e2e_expect_text 21 14 "Search Directory :VESTMARK               "
 e2e_expect_cursor "47 14 1"
 
-# Too short for the report: its top rows and the notice on the last row.
+# Too short for the report: its first part and the note on the last row.
 e2e_keys Enter
-e2e_expect_text 1 25 "eqls needs a terminal of 80 x 50 (this one is 80 x 25)"
+e2e_expect_text 1 25 "rows 1-24 of 50 - any key: the rest"
 e2e_expect_style 1 25 "fg=7 bg=0 reverse"
 page_header VESTMARK
 first_page_rows 5 23
 e2e_expect_text 1 24 "$separator"
-# Grown to 50 rows: the whole page, the notice gone.
+# Grown to 50 rows: the whole page, the note gone.
 e2e_resize 80 50
 e2e_expect_text 1 50 "$separator"
 first_page_rows 5 49

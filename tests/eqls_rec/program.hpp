@@ -3,14 +3,20 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rectest {
@@ -18,11 +24,26 @@ namespace rectest {
 // Where the program's standard output goes.
 enum class Output { Captured, DevFull, ClosedPipe };
 
+// A user to run the program as, with no groups but its own.
+struct User {
+    uid_t uid;
+    gid_t gid;
+};
+
+// nobody:nogroup, where this system has them.
+inline std::optional<User> nobody() {
+    const passwd* p = ::getpwnam("nobody");
+    const group* g = ::getgrnam("nogroup");
+    if (!p || !g) return std::nullopt;
+    return User{p->pw_uid, g->gr_gid};
+}
+
 struct Launch {
     std::vector<std::string> args;
     std::vector<std::string> env = {};  // NAME=value, added to this process's
     mode_t umask = 022;
     Output output = Output::Captured;
+    std::optional<User> user = std::nullopt;  // this process's own unless given (root only)
 };
 
 struct Finished {
@@ -54,6 +75,9 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::umask(launch.umask);
+            if (launch.user && (::setgroups(0, nullptr) != 0 || ::setgid(launch.user->gid) != 0 ||
+                                ::setuid(launch.user->uid) != 0))
+                ::_exit(126);
             for (const std::string& e : launch.env) ::putenv(const_cast<char*>(e.c_str()));
             int out = out_;
             if (launch.output == Output::DevFull) out = ::open("/dev/full", O_WRONLY);
@@ -97,6 +121,21 @@ private:
 
 inline Finished run(const Launch& launch) {
     return Program(launch).finish();
+}
+
+// Whether pid comes to wait for a lock on a file within ten seconds, as
+// /proc/locks shows it.
+inline bool waits_for_lock(pid_t pid) {
+    const std::string mark = std::string(" ").append(std::to_string(pid)).append(" ");
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);)
+            if (line.find("->") != std::string::npos && line.find(mark) != std::string::npos)
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < give_up);
+    return false;
 }
 
 }  // namespace rectest

@@ -108,6 +108,14 @@ inline std::string make(const std::string& csv, rectool::RecordFiles& files,
     return out;
 }
 
+// What the command after a build killed while writing into out/ says on
+// standard error: that it finished the replacement (the journal was
+// written), or removed the temporary of the person file (it was not).
+inline const std::string kFinishedInOut =
+    "eqls-rec: out: finished replacing mas98.rec and sub98.rec, which a build left cut short\n";
+inline const std::string kRemovedInOut =
+    "eqls-rec: out: removed .eqls-rec-new.mas98.rec, left by a build that was stopped\n";
+
 // A person file and a directory file, as their bytes.
 struct Pair {
     std::string mas;

@@ -42,7 +42,7 @@ int run_build(const BuildRequest& request, std::FILE* err) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;
     }
-    recover_folder(request.out_dir, lock.fd(), err);
+    if (!recover_folder(request.out_dir, lock.fd(), err)) return 1;
     Source profiles;
     std::optional<Source> names;
     if (!read_source(request.profiles, profiles, why, kProfilesLimit) ||
@@ -59,7 +59,7 @@ int run_build(const BuildRequest& request, std::FILE* err) {
     }
     const std::vector<NewFile> pair{{"mas" + request.year + ".rec", &files.persons},
                                     {"sub" + request.year + ".rec", &files.directories}};
-    if (!replace_files(request.out_dir, lock.fd(), pair, why)) {
+    if (!replace_files(request.out_dir, lock.fd(), pair, why, err)) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;
     }

@@ -8,7 +8,7 @@ namespace {
 constexpr option kOptions[] = {{"year", required_argument, nullptr, kYear},
                                {"out", required_argument, nullptr, kOut},
                                {"directories", required_argument, nullptr, kDirectories},
-                               {"no-wait", no_argument, nullptr, kNoWait}};
+                               kNoWaitOption};
 
 int run(const Parsed& p, std::FILE*, std::FILE* err) {
     BuildRequest request;
@@ -17,12 +17,12 @@ int run(const Parsed& p, std::FILE*, std::FILE* err) {
         if (id == kDirectories) request.directories = value;
         if (id == kYear) request.year = value, have_year = true;
         if (id == kOut) request.out_dir = value;
-        if (id == kNoWait) request.wait = false;
     }
     if (p.operands.size() != 1) return usage_error(err, "build: name one PROFILES.csv file");
     if (!have_year) return usage_error(err, "build: --year YY is required");
     if (!valid_year(request.year)) return usage_error(err, std::string("build: ") + kBadYear);
     request.profiles = p.operands.front();
+    request.wait = wait_of(p);
     return run_build(request, err);
 }
 

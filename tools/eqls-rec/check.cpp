@@ -203,9 +203,10 @@ std::vector<std::string> check_files(const Source& persons, const Source& direct
     return lines;
 }
 
-int run_check(const std::string& dir, const std::string& year, std::FILE* out, std::FILE* err) {
+int run_check(const std::string& dir, const std::string& year, std::FILE* out, std::FILE* err,
+              bool wait) {
     FolderLock lock;
-    lock_for_reading(dir, lock, err);
+    if (!lock_for_reading(dir, year, wait, lock, err)) return 1;
     std::vector<std::string> lines;
     Problems problems(lines);
     Source persons, directories;

@@ -17,6 +17,7 @@ std::vector<std::string> check_files(const Source& persons, const Source& direct
 // Checks dir/mas<YY>.rec and dir/sub<YY>.rec, printing the problems to out,
 // after finishing or undoing a replacement that a build left cut short there
 // (told on err). 0 when there are no problems, 1 otherwise.
-int run_check(const std::string& dir, const std::string& year, std::FILE* out, std::FILE* err);
+int run_check(const std::string& dir, const std::string& year, std::FILE* out, std::FILE* err,
+              bool wait = true);
 
 }  // namespace rectool

@@ -1,5 +1,6 @@
 #include "cli.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ std::string usage_of(const Command* only) {
 }
 
 constexpr const char* kTail =
+    "\n"
+    "dump, check, list, show and dirs wait while a build writes into the\n"
+    "folder; with --no-wait they refuse instead.\n"
     "\n"
     "Exit status: 0 done, 1 input refused, problems found or nothing found,\n"
     "2 usage error. See eqls-rec(1).\n";
@@ -110,6 +114,11 @@ Format format_of(const Parsed& parsed) {
         if (id == kVcard) format = Format::Vcard;
     }
     return format;
+}
+
+bool wait_of(const Parsed& parsed) {
+    return std::none_of(parsed.options.begin(), parsed.options.end(),
+                        [](const auto& o) { return o.first == kNoWait; });
 }
 
 int run_cli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {

@@ -17,6 +17,9 @@ enum class Format { Text, Csv, Vcard };
 // The option codes getopt_long returns; each command takes some of them.
 enum OptionId { kHelp = 'h', kYear = 256, kOut, kDirectories, kNoWait, kCsv, kVcard, kName };
 
+// --no-wait, which every command that reads or writes a folder takes.
+inline constexpr option kNoWaitOption{"no-wait", no_argument, nullptr, kNoWait};
+
 // A command's options and operands as getopt_long takes them apart.
 struct Parsed {
     std::vector<std::pair<int, std::string>> options;
@@ -55,5 +58,7 @@ extern const char* const kBadYear;
 
 // The output format the options ask for; text when none.
 Format format_of(const Parsed& parsed);
+// Whether to wait for a build that holds the folder: true unless --no-wait.
+bool wait_of(const Parsed& parsed);
 
 }  // namespace rectool

@@ -10,12 +10,13 @@
 #include "csv_reader.hpp"
 #include "data/messages.hpp"
 #include "reader_files.hpp"
+#include "replacement.hpp"
 #include "text/cp437_text.hpp"
 
 namespace rectool {
 namespace {
 
-constexpr option kOptions[] = {{"csv", no_argument, nullptr, kCsv}};
+constexpr option kOptions[] = {kNoWaitOption, {"csv", no_argument, nullptr, kCsv}};
 
 struct Counted {
     std::string name;  // UTF-8
@@ -47,6 +48,8 @@ std::vector<Counted> count(ReaderFiles& files, int clsno) {
 int run(const Parsed& p, std::FILE* out, std::FILE* err) {
     int status = 0;
     if (!folder_and_year("dirs", p, 2, "the folder and the year code", err, status)) return status;
+    FolderLock lock;
+    if (!lock_for_reading(p.operands[0], p.operands[1], wait_of(p), lock, err)) return 1;
     ReaderFiles files(p.operands[0], p.operands[1], err);
     if (!files.ready()) return 1;
     const int clsno = core::directory_count(files.directories());
@@ -73,7 +76,7 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
 
 }  // namespace
 
-const Command dirs_command{"dirs", "dirs [--csv] DIR YY",
+const Command dirs_command{"dirs", "dirs [--csv] [--no-wait] DIR YY",
                            "  dirs    prints every directory name with the number of entries its\n"
                            "          listing holds, biggest first.\n",
                            kOptions, run};

@@ -1,6 +1,7 @@
 #include "dump.hpp"
 
 #include "csv_reader.hpp"
+#include "data/journal.hpp"
 #include "data/layout.hpp"
 #include "folder_lock.hpp"
 #include "record_reading.hpp"
@@ -78,13 +79,14 @@ bool dump_text(std::string_view bytes, DumpText& dump, std::string& why) {
     return false;
 }
 
-int run_dump(const std::string& path, std::FILE* out, std::FILE* err) {
+int run_dump(const std::string& path, std::FILE* out, std::FILE* err, bool wait) {
     FolderLock lock;
     const std::size_t slash = path.rfind('/');
-    lock_for_reading(slash == std::string::npos ? "."
-                     : slash == 0               ? "/"
-                                                : path.substr(0, slash),
-                     lock, err);
+    if (!lock_for_reading(slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash),
+                          rec::year_of(path.substr(slash + 1)), wait, lock, err))
+        return 1;
     Source source;
     std::string why;
     if (!read_source(path, source, why, kPersonFileLimit)) {

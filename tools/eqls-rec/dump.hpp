@@ -27,6 +27,6 @@ bool dump_text(std::string_view bytes, DumpText& dump, std::string& why);
 
 // Dumps the file at path to out; the note and failures go to err. The exit
 // status.
-int run_dump(const std::string& path, std::FILE* out, std::FILE* err);
+int run_dump(const std::string& path, std::FILE* out, std::FILE* err, bool wait = true);
 
 }  // namespace rectool

@@ -153,6 +153,7 @@ bool find_request(const std::vector<std::pair<int, std::string>>& options, FindR
                   std::string& why) {
     std::map<int, std::size_t> condition_of;  // filter id to its place in conditions
     for (const auto& [id, value] : options) {
+        if (id == kNoWait) continue;
         if (id >= kFirstOutput) {
             const auto output = static_cast<FindOutput>(id - kFirstOutput + 1);
             if (request.output != FindOutput::Rows && request.output != output) {
@@ -177,7 +178,7 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
     int status = 0;
     if (!folder_and_year("find", p, 2, "the folder and the year code", err, status)) return status;
     FolderLock lock;
-    lock_for_reading(p.operands[0], lock, err);
+    if (!lock_for_reading(p.operands[0], p.operands[1], wait_of(p), lock, err)) return 1;
     ReaderFiles files(p.operands[0], p.operands[1], err);
     if (!files.ready()) return 1;
     const std::vector<int> found = core::find_persons(files.persons(), request.conditions);
@@ -190,7 +191,7 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
 
 // The filters and the output formats, as getopt_long takes them.
 std::vector<option> options_of_find() {
-    std::vector<option> options;
+    std::vector<option> options{kNoWaitOption};
     for (std::size_t i = 0; i < std::size(kFilters); ++i)
         options.push_back(
             {kFilters[i].name, required_argument, nullptr, kFirstFilter + static_cast<int>(i)});
@@ -204,7 +205,7 @@ const std::vector<option> kOptions = options_of_find();
 }  // namespace
 
 const Command find_command{
-    "find", "find DIR YY [FILTER...] [--csv | --vcard | --count]",
+    "find", "find [--no-wait] DIR YY [FILTER...] [--csv | --vcard | --count]",
     "  find    prints the persons who are what the filters ask, in the name\n"
     "          browser's order: --name TEXT (the name contains it), --age,\n"
     "          --height, --weight RANGE (N, N-M, N- or -M), --sex male|female,\n"

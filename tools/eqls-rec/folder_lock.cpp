@@ -35,10 +35,10 @@ bool FolderLock::acquire(const std::string& dir, Mode mode, bool wait, std::stri
     return true;
 }
 
-bool FolderLock::change(Mode mode) {
+bool FolderLock::change(Mode mode, bool wait) {
     int rc;
     do {
-        rc = ::flock(fd_, mode == Exclusive ? LOCK_EX : LOCK_SH);
+        rc = ::flock(fd_, (mode == Exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB));
     } while (rc != 0 && errno == EINTR);
     return rc == 0;
 }

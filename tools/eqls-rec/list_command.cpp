@@ -8,11 +8,12 @@
 #include "data/messages.hpp"
 #include "listing_text.hpp"
 #include "reader_files.hpp"
+#include "replacement.hpp"
 
 namespace rectool {
 namespace {
 
-constexpr option kOptions[] = {{"csv", no_argument, nullptr, kCsv}};
+constexpr option kOptions[] = {kNoWaitOption, {"csv", no_argument, nullptr, kCsv}};
 
 // The entries of the directory named as the directory field takes it, as
 // entry 2 finds it; nullopt after the reader's message when the field could
@@ -32,6 +33,8 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
     int status = 0;
     if (!folder_and_year("list", p, 3, "the folder, the year code and the directory", err, status))
         return status;
+    FolderLock lock;
+    if (!lock_for_reading(p.operands[0], p.operands[1], wait_of(p), lock, err)) return 1;
     ReaderFiles files(p.operands[0], p.operands[1], err);
     if (!files.ready()) return 1;
     const std::optional<std::vector<int>> entries = search(files, p.operands[2], err);
@@ -47,7 +50,7 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
 }  // namespace
 
 const Command list_command{
-    "list", "list [--csv] DIR YY NAME",
+    "list", "list [--csv] [--no-wait] DIR YY NAME",
     "  list    prints the listing of directory NAME, as the reader's report\n"
     "          has it: one entry a line, or CSV with a header row.\n",
     kOptions, run};

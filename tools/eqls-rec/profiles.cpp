@@ -12,13 +12,17 @@ namespace {
 
 using Columns = std::vector<rec::FieldId>;
 
-// A header or value as it may be shown on a terminal.
+// A header as it may be shown on a terminal, cut to its first kShownMost
+// characters: a huge cell is never echoed whole.
+constexpr std::size_t kShownMost = 60;
 std::string shown(std::string_view utf8) {
     if (utf8.empty()) return "(empty)";
     std::string bytes;
     text::TextFault fault;
-    return text::utf8_to_cp437(utf8, bytes, fault) ? text::cp437_to_utf8(bytes, false)
-                                                   : "(not code page 437)";
+    if (!text::utf8_to_cp437(utf8, bytes, fault)) return "(not code page 437)";
+    const bool cut = bytes.size() > kShownMost;
+    if (cut) bytes.resize(kShownMost);
+    return text::cp437_to_utf8(bytes, false) + (cut ? "..." : "");
 }
 
 bool read_header(const CsvRow& row, const std::string& path, Columns& columns, Refusals& refusals) {

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,12 +11,17 @@
 #include <csignal>
 #include <cstring>
 
+#include "data/journal.hpp"
 #include "fault_hook.hpp"
-#include "journal.hpp"
 #include "record_writer.hpp"
 
 namespace rectool {
 namespace {
+
+using rec::JournalEntry;
+using rec::kJournalName;
+using rec::kOldPrefix;
+using rec::kTemporaryPrefix;
 
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -99,26 +106,65 @@ bool sync_folder(int dirfd) {
     return ::fsync(dirfd) == 0;
 }
 
-// Writes, syncs and closes a new file; it takes mode when one is given. The
-// test hook's step, if any, comes half-way through the bytes.
+std::string user_name(uid_t uid) {
+    const passwd* p = ::getpwuid(uid);
+    return p ? p->pw_name : std::to_string(uid);
+}
+
+std::string group_name(gid_t gid) {
+    const group* g = ::getgrgid(gid);
+    return g ? g->gr_name : std::to_string(gid);
+}
+
+// Gives the new file open as fd the owner and group of the old file, as far
+// as this user may, and then its mode (a change of owner clears the set-id
+// bits). What could not be kept is said in note; false when the mode
+// cannot be set.
+bool take_after(int fd, const struct stat& old, std::string& note) {
+    struct stat now;
+    if (::fstat(fd, &now) != 0) return false;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        const int error = errno;
+        // The owner is out of reach, but the group may be one of ours.
+        if (now.st_gid != old.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        if (::fstat(fd, &now) != 0) return false;
+        const bool owner = now.st_uid != old.st_uid, group = now.st_gid != old.st_gid;
+        note = std::string(owner && group ? "the owner and group "
+                           : owner        ? "the owner "
+                                          : "the group ") +
+               (owner ? user_name(old.st_uid) : "") + (owner && group ? ":" : "") +
+               (group ? group_name(old.st_gid) : "") + " could not be kept, the new file is " +
+               user_name(now.st_uid) + ":" + group_name(now.st_gid) + ": " + std::strerror(error);
+    }
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Writes, syncs and closes a new file; it takes after the old file like, when
+// one is given, saying in note what it could not keep. The test hook's step,
+// if any, comes half-way through the bytes. A file that cannot be written
+// whole is removed.
 bool write_synced(int dirfd, const std::string& name, const unsigned char* data, std::size_t size,
-                  const mode_t* mode, const char* step = nullptr) {
-    const int fd = ::openat(dirfd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                  const struct stat* like, std::string& note, const char* step = nullptr) {
+    // Readable by nobody else until it takes the old file's mode.
+    const int fd =
+        ::openat(dirfd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, like ? 0600 : 0666);
     if (fd < 0) return false;
     const std::size_t half = size / 2;
     bool ok = recwriter::write_all(fd, data, half);
     if (ok && step) fault_point(step);
     ok = ok && recwriter::write_all(fd, data + half, size - half) &&
-         (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
-    const int saved = errno;
-    if (::close(fd) != 0 && ok) return false;
+         (!like || take_after(fd, *like, note)) && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) ok = false, saved = errno;
+    if (!ok) remove_if_there(dirfd, name);
     errno = saved;
     return ok;
 }
 
 // A second name for the old file, or a copy where the file system has no
 // links.
-bool keep_old(int dirfd, const std::string& name, const std::string& old) {
+bool keep_old(int dirfd, const std::string& name, const struct stat& st, const std::string& old) {
     remove_if_there(dirfd, old);
     if (::linkat(dirfd, name.c_str(), dirfd, old.c_str(), 0) == 0) return true;
     const int in = ::openat(dirfd, name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -129,7 +175,19 @@ bool keep_old(int dirfd, const std::string& name, const std::string& old) {
     while ((n = ::read(in, buffer, sizeof buffer)) > 0)
         bytes.insert(bytes.end(), buffer, buffer + n);
     ::close(in);
-    return n == 0 && write_synced(dirfd, old, bytes.data(), bytes.size(), nullptr);
+    std::string note;
+    return n == 0 && write_synced(dirfd, old, bytes.data(), bytes.size(), &st, note);
+}
+
+// Before the first rename the pair is untouched: removing the temporaries,
+// the old files' second names and the journal leaves the folder as it was.
+void discard(int dirfd, const std::vector<JournalEntry>& entries) {
+    for (const JournalEntry& e : entries) {
+        remove_if_there(dirfd, e.temporary);
+        if (e.old != "-") remove_if_there(dirfd, e.old);
+    }
+    remove_if_there(dirfd, kJournalName);
+    sync_folder(dirfd);
 }
 
 // Puts the old files back in place and removes the new ones' temporaries.
@@ -139,12 +197,17 @@ bool undo(int dirfd, const std::vector<JournalEntry>& entries) {
     int error = 0;
     const auto note = [&](int rc) {
         if (rc != 0 && errno != ENOENT) ok = false, error = errno;
+        return rc == 0;
     };
     for (const JournalEntry& e : entries) {
-        if (e.old != "-")
-            note(::renameat(dirfd, e.old.c_str(), dirfd, e.name.c_str()));
-        else if (holds_new_bytes(dirfd, e.name, e))
+        // A rename between two names of one file does nothing: the second
+        // name then goes.
+        if (e.old != "-") {
+            if (note(::renameat(dirfd, e.old.c_str(), dirfd, e.name.c_str())))
+                note(::unlinkat(dirfd, e.old.c_str(), 0));
+        } else if (rec::holds_new_bytes(dirfd, e.name, e)) {
             note(::unlinkat(dirfd, e.name.c_str(), 0));
+        }
         note(::unlinkat(dirfd, e.temporary.c_str(), 0));
     }
     sync_folder(dirfd);
@@ -153,18 +216,23 @@ bool undo(int dirfd, const std::vector<JournalEntry>& entries) {
 }
 
 // The old files' second names and then the journal: the replacement is over.
-void close_journal(int dirfd, const std::vector<JournalEntry>& entries) {
+// False, with errno set, when the journal stays.
+bool close_journal(int dirfd, const std::vector<JournalEntry>& entries) {
     for (const JournalEntry& e : entries)
         if (e.old != "-") remove_if_there(dirfd, e.old);
-    remove_if_there(dirfd, kJournalName);
+    const bool removed = ::unlinkat(dirfd, kJournalName, 0) == 0 || errno == ENOENT;
+    const int error = errno;
     sync_folder(dirfd);
+    errno = error;
+    return removed;
 }
 
 bool write_journal(int dirfd, const std::vector<JournalEntry>& entries) {
-    const std::string text = journal_text(entries);
+    const std::string text = rec::journal_text(entries);
     remove_if_there(dirfd, kJournalName);
+    std::string note;
     return write_synced(dirfd, kJournalName, reinterpret_cast<const unsigned char*>(text.data()),
-                        text.size(), nullptr) &&
+                        text.size(), nullptr, note) &&
            sync_folder(dirfd);
 }
 
@@ -182,7 +250,7 @@ bool renames(int dirfd, const std::vector<JournalEntry>& entries, std::string& f
 // The renames that a build cut short did not make.
 bool finish(int dirfd, const std::vector<JournalEntry>& entries) {
     for (const JournalEntry& e : entries) {
-        if (holds_new_bytes(dirfd, e.temporary, e) &&
+        if (rec::holds_new_bytes(dirfd, e.temporary, e) &&
             ::renameat(dirfd, e.temporary.c_str(), dirfd, e.name.c_str()) != 0)
             return false;
     }
@@ -210,15 +278,6 @@ std::vector<std::string> leftovers(int dirfd) {
     return names;
 }
 
-std::string read_small(int dirfd, const char* name) {
-    std::string text(4096, '\0');
-    const int fd = ::openat(dirfd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    const ssize_t n = fd >= 0 ? ::read(fd, text.data(), text.size()) : -1;
-    if (fd >= 0) ::close(fd);
-    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return text;
-}
-
 std::string names_of(const std::vector<JournalEntry>& entries) {
     std::string names;
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -226,60 +285,83 @@ std::string names_of(const std::vector<JournalEntry>& entries) {
     return names;
 }
 
+// The start of every line about a journal: "eqls-rec: DIR: a build left
+// replacing mas98.rec and sub98.rec cut short".
+std::string cut_short(const std::string& dir, const std::vector<JournalEntry>& entries) {
+    return "eqls-rec: " + dir + ": a build left replacing " + names_of(entries) + " cut short";
+}
+
+// The end of a line about a journal that stays: the command that settles it.
+std::string repair(const std::string& dir, const std::vector<JournalEntry>& entries) {
+    return "; run \"eqls-rec check " + dir + " " + rec::year_of(entries.front().name) +
+           "\" as someone who may write there";
+}
+
 // Finishes or undoes the replacement that the journal describes and says
 // which; false when the folder cannot be changed. A journal cut short was
 // being written when its build stopped, before any rename: it is swept away
 // with the temporaries.
 bool settle_journal(const std::string& dir, int dirfd, std::FILE* err) {
-    const auto entries = parse_journal(read_small(dirfd, kJournalName));
+    const auto entries = rec::read_journal(dirfd);
     if (!entries) return true;
     std::string missing;
     for (const JournalEntry& e : *entries) {
-        if (missing.empty() && !holds_new_bytes(dirfd, e.temporary, e) &&
-            !holds_new_bytes(dirfd, e.name, e))
+        if (missing.empty() && !rec::holds_new_bytes(dirfd, e.temporary, e) &&
+            !rec::holds_new_bytes(dirfd, e.name, e))
             missing = e.temporary;
     }
-    const std::string names = names_of(*entries);
-    if (missing.empty()) {
-        if (!finish(dirfd, *entries)) {
-            std::fprintf(err, "eqls-rec: %s: a build left replacing %s cut short: %s\n",
-                         dir.c_str(), names.c_str(), std::strerror(errno));
-            return false;
-        }
-        std::fprintf(err, "eqls-rec: %s: finished replacing %s, which a build left cut short\n",
-                     dir.c_str(), names.c_str());
-    } else {
-        if (!undo(dirfd, *entries)) {
-            std::fprintf(err,
-                         "eqls-rec: %s: a build left replacing %s cut short, and %s is missing; "
-                         "the old files cannot be put back: %s\n",
-                         dir.c_str(), names.c_str(), missing.c_str(), std::strerror(errno));
-            return false;
-        }
-        std::fprintf(err,
-                     "eqls-rec: %s: a build left replacing %s cut short, and %s is missing; the "
-                     "old files are back\n",
-                     dir.c_str(), names.c_str(), missing.c_str());
+    const std::string line = cut_short(dir, *entries);
+    const std::string tail = missing.empty() ? "" : ", and " + missing + " is missing";
+    const bool settled = missing.empty() ? finish(dirfd, *entries) : undo(dirfd, *entries);
+    if (!settled || !close_journal(dirfd, *entries)) {
+        std::fprintf(err, "%s%s; it cannot be %s here: %s%s\n", line.c_str(), tail.c_str(),
+                     missing.empty() ? "finished" : "undone", std::strerror(errno),
+                     repair(dir, *entries).c_str());
+        return false;
     }
-    close_journal(dirfd, *entries);
+    if (missing.empty())
+        std::fprintf(err, "eqls-rec: %s: finished replacing %s, which a build left cut short\n",
+                     dir.c_str(), names_of(*entries).c_str());
+    else
+        std::fprintf(err, "%s%s; the old files are back\n", line.c_str(), tail.c_str());
     return true;
+}
+
+bool may_write(int dirfd) {
+    return ::faccessat(dirfd, ".", W_OK, AT_EACCESS) == 0;
+}
+
+void say_busy(const std::string& dir, std::FILE* err) {
+    std::fprintf(err,
+                 "eqls-rec: %s: a build is writing into this folder; try again when it is done\n",
+                 dir.c_str());
 }
 
 }  // namespace
 
 bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>& files,
-                   std::string& why) {
+                   std::string& why, std::FILE* err) {
     std::vector<JournalEntry> entries;
-    for (const NewFile& f : files) {
-        struct stat st;
+    std::vector<struct stat> olds(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const NewFile& f = files[i];
         JournalEntry e;
         e.temporary = kTemporaryPrefix + f.name;
         e.name = f.name;
         e.size = f.bytes->size();
-        e.hash = content_hash(f.bytes->data(), f.bytes->size());
-        if (::fstatat(dirfd, f.name.c_str(), &st, 0) == 0) {
-            if (!S_ISREG(st.st_mode)) {
-                why = dir + "/" + f.name + ": not a regular file, so it is not replaced";
+        e.hash = rec::content_hash(f.bytes->data(), f.bytes->size());
+        if (::fstatat(dirfd, f.name.c_str(), &olds[i], AT_SYMLINK_NOFOLLOW) == 0) {
+            const std::string path = dir + "/" + f.name;
+            if (S_ISLNK(olds[i].st_mode)) {
+                char target[4096];
+                const ssize_t n = ::readlinkat(dirfd, f.name.c_str(), target, sizeof target);
+                why = path + ": a symbolic link to " +
+                      (n >= 0 ? std::string(target, static_cast<std::size_t>(n)) : "(unreadable)") +
+                      ", which build does not replace; nothing was written";
+                return false;
+            }
+            if (!S_ISREG(olds[i].st_mode)) {
+                why = path + ": not a regular file, so it is not replaced";
                 return false;
             }
             e.old = kOldPrefix + f.name;
@@ -288,32 +370,31 @@ bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>
     }
     CleanupOnSignal cleanup(dirfd);
     fault_point("before-write");
+    std::vector<std::string> notes(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-        struct stat st {};
-        const bool had_old = ::fstatat(dirfd, files[i].name.c_str(), &st, 0) == 0;
-        const mode_t mode = st.st_mode & 07777;
         remove_if_there(dirfd, entries[i].temporary);
         CleanupOnSignal::watch(i, entries[i].temporary);
         if (!write_synced(dirfd, entries[i].temporary, files[i].bytes->data(),
-                          files[i].bytes->size(), had_old ? &mode : nullptr, "during-write")) {
+                          files[i].bytes->size(), entries[i].old != "-" ? &olds[i] : nullptr,
+                          notes[i], "during-write")) {
             failed(dir, files[i].name, why);
-            for (const JournalEntry& e : entries) remove_if_there(dirfd, e.temporary);
+            discard(dirfd, entries);
             return false;
         }
     }
     HoldSignals hold;
     CleanupOnSignal::forget();
-    for (const JournalEntry& e : entries) {
-        if (e.old != "-" && !keep_old(dirfd, e.name, e.old)) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const JournalEntry& e = entries[i];
+        if (e.old != "-" && !keep_old(dirfd, e.name, olds[i], e.old)) {
             failed(dir, e.name, why);
-            undo(dirfd, entries);
+            discard(dirfd, entries);
             return false;
         }
     }
     if (!write_journal(dirfd, entries)) {
         failed(dir, kJournalName, why);
-        undo(dirfd, entries);
-        remove_if_there(dirfd, kJournalName);
+        discard(dirfd, entries);
         return false;
     }
     fault_point("before-renames");
@@ -327,13 +408,17 @@ bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>
     }
     fault_point("after-renames");
     close_journal(dirfd, entries);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!notes[i].empty())
+            std::fprintf(err, "eqls-rec: %s/%s: %s\n", dir.c_str(), files[i].name.c_str(),
+                         notes[i].c_str());
     return true;
 }
 
-void recover_folder(const std::string& dir, int dirfd, std::FILE* err) {
+bool recover_folder(const std::string& dir, int dirfd, std::FILE* err) {
     // A journal that cannot be settled keeps every file it names for a run
     // that can change the folder.
-    if (exists(dirfd, kJournalName) && !settle_journal(dir, dirfd, err)) return;
+    if (exists(dirfd, kJournalName) && !settle_journal(dir, dirfd, err)) return false;
     for (const std::string& name : leftovers(dirfd)) {
         if (::unlinkat(dirfd, name.c_str(), 0) == 0)
             std::fprintf(err, "eqls-rec: %s: removed %s, left by a build that was stopped\n",
@@ -343,13 +428,41 @@ void recover_folder(const std::string& dir, int dirfd, std::FILE* err) {
                          dir.c_str(), name.c_str(), std::strerror(errno));
     }
     sync_folder(dirfd);
+    return true;
 }
 
-void lock_for_reading(const std::string& dir, FolderLock& lock, std::FILE* err) {
+bool lock_for_reading(const std::string& dir, const std::string& year, bool wait, FolderLock& lock,
+                      std::FILE* err) {
     std::string why;
-    if (!lock.acquire(dir, FolderLock::Shared, true, why) || leftovers(lock.fd()).empty()) return;
-    if (lock.change(FolderLock::Exclusive)) recover_folder(dir, lock.fd(), err);
-    lock.change(FolderLock::Shared);
+    if (!lock.acquire(dir, FolderLock::Shared, wait, why)) {
+        if (lock.busy()) say_busy(dir, err);
+        return !lock.busy();
+    }
+    // The lock is let go between its modes, so a build may run and stop in
+    // between: the folder is looked at again each time the shared lock is back.
+    for (;;) {
+        const int fd = lock.fd();
+        if (leftovers(fd).empty()) return true;
+        const bool pending = rec::journal_pending(fd, year);
+        if (!may_write(fd)) {
+            if (pending) {
+                const auto entries = rec::read_journal(fd);
+                std::fprintf(err, "%s; this user may not write there to settle it%s\n",
+                             cut_short(dir, *entries).c_str(), repair(dir, *entries).c_str());
+            }
+            return !pending;
+        }
+        if (!lock.change(FolderLock::Exclusive, wait)) {
+            say_busy(dir, err);
+            return false;
+        }
+        recover_folder(dir, fd, err);
+        const bool settled = !rec::journal_pending(fd, year);
+        lock.change(FolderLock::Shared);
+        // Where it stays, recover_folder has said why and what repairs it.
+        if (!settled) return false;
+        if (!rec::journal_pending(fd, year)) return true;
+    }
 }
 
 }  // namespace rectool

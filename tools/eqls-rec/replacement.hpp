@@ -23,23 +23,34 @@ struct NewFile {
 };
 
 // Writes and renames the files into the folder open as dirfd, its lock held
-// exclusively. A new file takes the mode of the file it replaces, or 0666
-// less the umask. INT, TERM and HUP before the renames remove the temporary
-// files and end the process with 128 + the signal; one that comes during the
-// renames waits until both files are in place. False, with "path: reason" in
-// why, when anything fails; the old files are then in place.
+// exclusively. A new file takes the mode, owner and group of the file it
+// replaces, or 0666 less the umask; an owner or group this user may not give
+// is said on err after the files are in place, and the build goes on. A file
+// in place that is not a regular file (a symbolic link, say) is refused
+// before anything is written. INT, TERM and HUP before the renames remove
+// the temporary files and end the process with 128 + the signal; one that
+// comes during the renames waits until both files are in place. False, with
+// "path: reason" in why, when anything fails, a full disk included; the old
+// files are then in place and nothing of the build is left.
 bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>& files,
-                   std::string& why);
+                   std::string& why, std::FILE* err);
 
 // Finishes or undoes the replacement that a journal in the folder describes
 // and removes whatever temporary file a stopped build left, saying what it
-// did on err. The folder's lock is held exclusively.
-void recover_folder(const std::string& dir, int dirfd, std::FILE* err);
+// did on err. The folder's lock is held exclusively. False, after a line that
+// names the command that repairs it, when a journal stays pending.
+bool recover_folder(const std::string& dir, int dirfd, std::FILE* err);
 
-// For a command that reads files in dir: waits for a build there to end,
-// recovers the folder if a build was cut short, and keeps a shared lock, so
-// that no build replaces the files while they are read. A folder that cannot
-// be opened is left for the reads to report.
-void lock_for_reading(const std::string& dir, FolderLock& lock, std::FILE* err);
+// For a command that reads the pair of year code year in dir (an empty year
+// for a file of no pair): takes the folder's lock shared, waiting for a
+// build there to end unless wait is false, so that no build replaces the
+// files while they are read. Where a journal of that pair is pending, the
+// replacement is finished or undone first under the exclusive lock. False,
+// after one line on err, when the command must not read: the folder is
+// busy and wait is false, or the pair's replacement was cut short and this
+// user cannot settle it. A folder that cannot be opened is left for the
+// reads to report.
+bool lock_for_reading(const std::string& dir, const std::string& year, bool wait, FolderLock& lock,
+                      std::FILE* err);
 
 }  // namespace rectool

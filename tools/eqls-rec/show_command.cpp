@@ -9,12 +9,14 @@
 #include "data/messages.hpp"
 #include "dump.hpp"
 #include "reader_files.hpp"
+#include "replacement.hpp"
 #include "vcard.hpp"
 
 namespace rectool {
 namespace {
 
-constexpr option kOptions[] = {{"csv", no_argument, nullptr, kCsv},
+constexpr option kOptions[] = {kNoWaitOption,
+                               {"csv", no_argument, nullptr, kCsv},
                                {"vcard", no_argument, nullptr, kVcard},
                                {"name", required_argument, nullptr, kName}};
 
@@ -60,6 +62,8 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
                          err, status))
         return status;
     if (!query.by_name) query.text = p.operands[2];
+    FolderLock lock;
+    if (!lock_for_reading(p.operands[0], p.operands[1], wait_of(p), lock, err)) return 1;
     ReaderFiles files(p.operands[0], p.operands[1], err);
     char stud[rec::kRecordSize];
     if (!files.ready() || !look_up(files, query, stud, err)) return 1;
@@ -83,7 +87,7 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
 }  // namespace
 
 const Command show_command{
-    "show", "show [--csv | --vcard] DIR YY {ID | --name NAME}",
+    "show", "show [--csv | --vcard] [--no-wait] DIR YY {ID | --name NAME}",
     "  show    prints the personal data card of the person with identifier\n"
     "          ID or name NAME: label and value a line, a CSV row that build\n"
     "          reads back, or a vCard 4.0.\n",

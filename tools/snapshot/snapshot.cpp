@@ -2,13 +2,17 @@
 // screen that waits for the next key as an SVG picture. Used to make the
 // README's pictures from the program itself.
 //
-//   eqls-snapshot OUT.svg KEY...   (in the folder that holds mas98.rec)
+//   eqls-snapshot [--rows=N] OUT.svg KEY...   (in the folder that holds mas98.rec)
 //
+// With --rows the display has N rows, and a screen taller than that is
+// drawn as the terminal shows it then: the part of it shown and the note.
 // A KEY is one character, or one of Enter Esc Tab Up Down Left Right Home
 // End PgUp PgDn Ins Del Space.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "screen/console/keys.hpp"
@@ -46,12 +50,17 @@ int key_named(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fputs("usage: eqls-snapshot OUT.svg KEY...\n", stderr);
+    con::ScriptedBackend keys;
+    int first = 1;
+    if (argc > 1 && std::strncmp(argv[1], "--rows=", 7) == 0) {
+        keys.rows = std::atoi(argv[1] + 7);
+        ++first;
+    }
+    if (argc <= first || keys.rows < 2) {
+        std::fputs("usage: eqls-snapshot [--rows=N] OUT.svg KEY...   (N at least 2)\n", stderr);
         return 2;
     }
-    con::ScriptedBackend keys;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         const int code = key_named(argv[i]);
         if (code < 0) {
             std::fprintf(stderr, "eqls-snapshot: unknown key '%s'\n", argv[i]);
@@ -59,8 +68,14 @@ int main(int argc, char** argv) {
         }
         keys.keys({code});
     }
+    // The part shown at each key read; the last read is the one the script ran out at.
+    std::optional<con::Part> part;
+    keys.on_read = [&] {
+        part.reset();
+        if (keys.part() && !keys.part()->note.empty()) part = *keys.part();
+    };
     con::Screen screen;
     ::run_program(screen, keys);
-    std::ofstream(argv[1]) << screen_svg(screen);
+    std::ofstream(argv[first]) << (part ? part_svg(screen, *part) : screen_svg(screen));
     return 0;
 }

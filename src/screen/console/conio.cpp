@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "screen/console/parts.hpp"
 #include "text/case_fold.hpp"
 
 namespace con {
@@ -22,7 +23,9 @@ Screen& screen() {
 }
 
 void textmode(int mode) {
+    const int before = g_screen->rows();
     g_screen->textmode(mode);
+    if (g_screen->rows() != before) g_backend->screen_rows(g_screen->rows());
 }
 void window(int left, int top, int right, int bottom) {
     g_screen->window(left, top, right, bottom);
@@ -88,6 +91,28 @@ void set_scroll(bool on) {
     g_screen->set_scroll(on);
 }
 
+namespace {
+
+// The first code of key k; an extended key's scan code waits for the next read.
+int first_code(int k) {
+    if (key::is_extended(k)) {
+        g_pending_scan = k & 0xff;
+        return 0;
+    }
+    return k & 0xff;
+}
+
+// The backend shows the parts of the view while it lives.
+class ShownInParts {
+public:
+    explicit ShownInParts(PartView& view) { g_backend->show_parts(&view); }
+    ~ShownInParts() { g_backend->show_parts(nullptr); }
+    ShownInParts(const ShownInParts&) = delete;
+    ShownInParts& operator=(const ShownInParts&) = delete;
+};
+
+}  // namespace
+
 int getch() {
     if (g_pending_scan >= 0) {
         int scan = g_pending_scan;
@@ -95,12 +120,20 @@ int getch() {
         return scan;
     }
     g_backend->show(*g_screen);
-    int k = g_backend->read_key();
-    if (key::is_extended(k)) {
-        g_pending_scan = k & 0xff;
-        return 0;
-    }
-    return k & 0xff;
+    return first_code(g_backend->read_key());
+}
+
+int getch_seen() {
+    if (g_pending_scan >= 0) return getch();
+    PartView view(g_screen->rows());
+    ShownInParts in_parts(view);
+    int k = 0;
+    do {
+        g_backend->show(*g_screen);
+        k = g_backend->read_key();
+    } while (view.advance());
+    if (view.whole()) return first_code(k);
+    return key::is_extended(k) ? 0 : k & 0xff;
 }
 
 bool typed_character(int code) {

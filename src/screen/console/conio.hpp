@@ -14,6 +14,8 @@ namespace con {
 void attach(Screen& screen, Backend& backend);
 Screen& screen();
 
+// A change of the screen's rows is told to the backend, which may ask the
+// display for them.
 void textmode(int mode);
 void window(int left, int top, int right, int bottom);
 void gotoxy(int x, int y);
@@ -38,6 +40,11 @@ void set_scroll(bool on);
 
 // One key code, blocking; the display is brought up to date first.
 int getch();
+// One key code, read once every row of the screen has been on the display.
+// A display with fewer rows than the screen shows it in parts, one key each;
+// there every key is taken whole, an extended key with both its codes. Where
+// the display holds the screen, this is getch.
+int getch_seen();
 // Whether a key code types itself into a field: printable ASCII, and the
 // code page 437 letters 128-254 where the keyboard types them.
 bool typed_character(int code);

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "screen/console/backend.hpp"
+#include "screen/console/parts.hpp"
+#include "screen/console/screen.hpp"
 
 namespace con {
 
@@ -26,10 +28,12 @@ public:
     void type(const std::string& text);
     std::size_t remaining() const { return script_.size(); }
 
-    void show(const Screen&) override { ++shows; }
+    void show(const Screen&) override;
     // The next key of the script; throws ScriptExhausted when there is none.
+    // A change of rows made by on_read is placed first, as a resize would be.
     int read_key() override;
     void bell() override { ++bells; }
+    void show_parts(PartView* parts) override { parts_ = parts; }
     void finish(const Screen&) override { finished = true; }
     bool types_cp437_letters() const override { return cp437_letters; }
 
@@ -38,6 +42,10 @@ public:
 
     // Called before each key is read, while the screen waits for it.
     std::function<void()> on_read;
+    // The rows of the display; fewer than the screen's show it in parts.
+    int rows = kMaxRows;
+    // The part of the screen shown, while the console shows it in parts.
+    const Part* part() const { return parts_ ? &parts_->shown() : nullptr; }
 
     int shows = 0;
     int bells = 0;
@@ -46,6 +54,7 @@ public:
 
 private:
     std::deque<int> script_;
+    PartView* parts_ = nullptr;
 };
 
 }  // namespace con

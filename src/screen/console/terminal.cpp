@@ -20,6 +20,7 @@
 #include "screen/console/colour_map.hpp"
 #include "screen/console/key_map.hpp"
 #include "screen/console/line_drawing.hpp"
+#include "screen/console/parts.hpp"
 #include "screen/console/placement.hpp"
 #include "screen/console/screen.hpp"
 #include "screen/console/terminal_caps.hpp"
@@ -78,6 +79,9 @@ struct TerminalBackend::State {
     termios shell_modes{}, program_modes{};
     std::array<wchar_t, 256> glyphs{};
     const Screen* last = nullptr;
+    PartView* parts = nullptr;  // while set, a screen taller than the terminal shows in parts
+    Extent asked_from{0, 0};    // the size before we asked for more rows; none while we have not
+    std::string requests;       // sent with the next update
     Geometry drawn;
     // The cells the library holds, so that only changed ones are handed to it.
     std::array<Cell, kCols * kMaxRows> shown{};
@@ -86,8 +90,9 @@ struct TerminalBackend::State {
     void init_glyphs();
     void arm_give_back();
     void put(int row, int col, const Cell& cell);
-    void notice(const Screen& screen);
-    void place_cursor(const Screen& screen, int shown_cols, int shown_rows);
+    void notice(const std::string& line);
+    Part part_of(const Screen& screen);
+    void place_cursor(const Screen& screen, int first_row, int shown_cols, int shown_rows);
     void set_cursor_style(const Screen& screen);
     void draw_cells(const Screen& screen, bool styled = true);
     void draw(const Screen& screen);
@@ -136,16 +141,24 @@ void TerminalBackend::State::put(int row, int col, const Cell& cell) {
     mvwadd_wch(stdscr, row, col, &c);
 }
 
-void TerminalBackend::State::notice(const Screen& screen) {
-    std::string text = size_notice(screen, COLS, LINES);
+// A line of ours on the terminal's last row, in reverse video.
+void TerminalBackend::State::notice(const std::string& line) {
+    std::string text = line;
     text.resize(static_cast<std::size_t>(COLS), ' ');
     wattr_set(stdscr, A_REVERSE, 0, nullptr);
     mvwaddnstr(stdscr, LINES - 1, 0, text.c_str(), COLS);
     wattr_set(stdscr, A_NORMAL, 0, nullptr);
 }
 
-void TerminalBackend::State::place_cursor(const Screen& screen, int shown_cols, int shown_rows) {
-    const int row = screen.cursor_row() - 1;
+// The rows of the screen shown: from the top, or while parts are set, the
+// part placed on the terminal (the whole screen where it is tall enough).
+Part TerminalBackend::State::part_of(const Screen& screen) {
+    return parts ? parts->place(LINES) : Part{1, screen.rows(), ""};
+}
+
+void TerminalBackend::State::place_cursor(const Screen& screen, int first_row, int shown_cols,
+                                          int shown_rows) {
+    const int row = screen.cursor_row() - first_row;
     const int col = screen.cursor_col() - 1;
     const unsigned char shape = screen.cursor_shape();
     if (shape == NOCURSOR || row >= shown_rows || col >= shown_cols) {
@@ -178,24 +191,32 @@ void TerminalBackend::State::draw_cells(const Screen& screen, bool styled) {
         werase(stdscr);
         drawn = now;
     }
-    const int shown_rows = std::min(screen.rows(), now.fit ? now.lines : now.lines - 1);
+    const Part part = part_of(screen);
+    const int shown_rows = part.note.empty()
+                               ? std::min(screen.rows(), now.fit ? now.lines : now.lines - 1)
+                               : part.last - part.first + 1;
     const int shown_cols = std::min(kCols, now.cols);
     for (int row = 0; row < shown_rows; ++row)
         for (int col = 0; col < shown_cols; ++col) {
-            const Cell& cell = screen.cell(col + 1, row + 1);
+            const Cell& cell = screen.cell(col + 1, row + part.first);
             Cell& held = shown[static_cast<std::size_t>(row * kCols + col)];
             if (!all && cell == held) continue;
             put(row, col, cell);
             held = cell;
         }
-    if (!now.fit) notice(screen);
-    place_cursor(screen, shown_cols, shown_rows);
+    if (!part.note.empty() && shown_rows < now.lines)
+        notice(part.note);
+    else if (part.note.empty() && !now.fit)
+        notice(size_notice(screen, COLS, LINES));
+    place_cursor(screen, part.first, shown_cols, shown_rows);
     wrefresh(stdscr);
     if (styled) set_cursor_style(screen);
 }
 
 void TerminalBackend::State::draw(const Screen& screen) {
     out.begin();
+    out.add(requests);
+    requests.clear();
     draw_cells(screen);
     if (bell_pending) out.add(terminal_caps::sequence("bel"));
     bell_pending = false;
@@ -324,6 +345,26 @@ int TerminalBackend::read_key() {
         }
         if (const int k = st.decoder.feed(got)) return k;
     }
+}
+
+// A screen taller than the window asks for a window that holds it, and the
+// screen's return asks for the old size, if the window changed. The size
+// itself comes only from the kernel, as a resize. Never fewer columns.
+void TerminalBackend::screen_rows(int rows) {
+    State& st = *state_;
+    if (st.asked_from.rows == 0) {
+        if (rows <= LINES) return;
+        st.asked_from = Extent{COLS, LINES};
+        st.requests += terminal_caps::window_size(rows, std::max(COLS, kCols));
+        return;
+    }
+    if (LINES != st.asked_from.rows || COLS != st.asked_from.cols)
+        st.requests += terminal_caps::window_size(st.asked_from.rows, st.asked_from.cols);
+    st.asked_from = Extent{0, 0};
+}
+
+void TerminalBackend::show_parts(PartView* parts) {
+    state_->parts = parts;
 }
 
 bool TerminalBackend::types_cp437_letters() const {

@@ -22,6 +22,8 @@ public:
     int read_key() override;
     void bell() override;
     bool types_cp437_letters() const override;
+    void screen_rows(int rows) override;
+    void show_parts(PartView* parts) override;
     void finish(const Screen& screen) override;
 
 private:

@@ -70,6 +70,10 @@ std::string sequence(const char* cap, int param1, int param2) {
     return present(s) ? padded(tiparm(s, param1, param2)) : std::string();
 }
 
+std::string window_size(int rows, int cols) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
+}
+
 std::string shell_state(bool cursor_style_changed) {
     std::string s;
     for (const char* cap : {"sgr0", "op", "rmkx", "cnorm"}) s += sequence(cap);

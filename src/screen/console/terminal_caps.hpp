@@ -16,6 +16,10 @@ std::string sequence(const char* cap);
 std::string sequence(const char* cap, int param);
 std::string sequence(const char* cap, int param1, int param2);
 
+// The request that the window be rows x cols (CSI 8 ; rows ; cols t), which
+// terminals that allow it honour and others ignore. Nothing is answered.
+std::string window_size(int rows, int cols);
+
 // Attributes, cursor keys and cursor as a shell expects them; the cursor's
 // style is set back to the terminal's own only where it was changed.
 std::string shell_state(bool cursor_style_changed);

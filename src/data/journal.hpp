@@ -1,15 +1,18 @@
-// The journal of a pair replacement: one line per file, naming the
-// temporary, the file it becomes, the new bytes' size and hash, and the second
-// name that keeps the old file ("-" when there was none). It ends with "end",
-// so that a journal cut short is known as one.
+// The journal of a pair replacement, which eqls-rec build writes into the
+// folder while it replaces masYY.rec and subYY.rec: one line per file, naming
+// the temporary, the file it becomes, the new bytes' size and hash, and the
+// second name that keeps the old file ("-" when there was none). It ends with
+// "end", so that a journal cut short is known as one. Screen-free, so that
+// whatever reads a pair can tell one whose replacement was cut short.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace rectool {
+namespace rec {
 
 // The names of what a build keeps in the folder, all beginning with a dot
 // and "eqls-rec", so that nothing else is ever taken for one of them.
@@ -32,8 +35,21 @@ std::string journal_text(const std::vector<JournalEntry>& entries);
 // The entries, or nullopt for a journal that is cut short or malformed.
 std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text);
 
+// The journal in the folder open as dirfd, read and parsed; nullopt when
+// there is none, or one cut short (its build stopped before any rename).
+std::optional<std::vector<JournalEntry>> read_journal(int dirfd);
+
+// The year code of a pair file's name, mas<YY>.rec or sub<YY>.rec; empty
+// for any other name.
+std::string year_of(std::string_view name);
+
+// Whether the journal in the folder names a file of the pair of year code
+// year: that pair may then be a mix of old and new files until the
+// replacement is finished or undone.
+bool journal_pending(int dirfd, std::string_view year);
+
 // Whether the regular file name in the folder holds exactly the entry's new
 // bytes.
 bool holds_new_bytes(int dirfd, const std::string& name, const JournalEntry& entry);
 
-}  // namespace rectool
+}  // namespace rec

@@ -1,4 +1,4 @@
-#include "journal.hpp"
+#include "data/journal.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <sstream>
 
-namespace rectool {
+namespace rec {
 
 namespace {
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
@@ -57,6 +57,36 @@ std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text) 
     return std::nullopt;
 }
 
+std::optional<std::vector<JournalEntry>> read_journal(int dirfd) {
+    // A journal is a few lines; a bigger file is no journal of ours.
+    std::string text(4096, '\0');
+    const int fd = ::openat(dirfd, kJournalName, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    ssize_t n;
+    do {
+        n = ::read(fd, text.data(), text.size());
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return parse_journal(text);
+}
+
+std::string year_of(std::string_view name) {
+    constexpr std::string_view kSuffix = ".rec";
+    if (name.size() != 9 || !name.ends_with(kSuffix) ||
+        !(name.starts_with("mas") || name.starts_with("sub")))
+        return {};
+    return std::string(name.substr(3, 2));
+}
+
+bool journal_pending(int dirfd, std::string_view year) {
+    const auto entries = read_journal(dirfd);
+    if (!entries || year.empty()) return false;
+    for (const JournalEntry& e : *entries)
+        if (year_of(e.name) == year) return true;
+    return false;
+}
+
 bool holds_new_bytes(int dirfd, const std::string& name, const JournalEntry& entry) {
     const int fd = ::openat(dirfd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
@@ -78,4 +108,4 @@ bool holds_new_bytes(int dirfd, const std::string& name, const JournalEntry& ent
     return same && h == entry.hash;
 }
 
-}  // namespace rectool
+}  // namespace rec

@@ -1,0 +1,65 @@
+// The data core's reading of a replacement journal: which year's pair a
+// pending journal concerns, and that one cut short or malformed concerns none.
+#include "data/journal.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <optional>
+
+#include "support/harness.hpp"
+
+namespace {
+
+rec::JournalEntry entry(const std::string& name) {
+    rec::JournalEntry e;
+    e.temporary = rec::kTemporaryPrefix + name;
+    e.name = name;
+    e.size = 3;
+    e.hash = rec::content_hash(reinterpret_cast<const unsigned char*>("abc"), 3);
+    e.old = rec::kOldPrefix + name;
+    return e;
+}
+
+TEST(Journal, PendingForThePairItNamesOnly) {
+    const std::string pair98 = rec::journal_text({entry("mas98.rec"), entry("sub98.rec")});
+    const std::string pair97 = rec::journal_text({entry("mas97.rec"), entry("sub97.rec")});
+    const struct {
+        const char* what;
+        std::optional<std::string> journal;  // none: no journal in the folder
+        bool pending98, pending97;
+    } cases[] = {
+        {"no journal", std::nullopt, false, false},
+        {"the 98 pair's", pair98, true, false},
+        {"the 97 pair's", pair97, false, true},
+        {"one file of the 98 pair", rec::journal_text({entry("sub98.rec")}), true, false},
+        {"cut short before its end", pair98.substr(0, pair98.size() - 4), false, false},
+        {"with a line after its end", pair98 + "mas98.rec\n", false, false},
+        {"naming a path elsewhere", rec::journal_text({entry("../mas98.rec")}), false, false},
+        {"another first line", "eqls-rec replacement 2\n" + pair98.substr(pair98.find('\n') + 1),
+         false, false},
+        {"empty", "", false, false},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        if (c.journal) std::ofstream(rec::kJournalName, std::ios::binary) << *c.journal;
+        const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+        EXPECT_EQ(rec::journal_pending(fd, "98"), c.pending98) << c.what;
+        EXPECT_EQ(rec::journal_pending(fd, "97"), c.pending97) << c.what;
+        EXPECT_FALSE(rec::journal_pending(fd, "")) << c.what;
+        ::close(fd);
+    }
+}
+
+TEST(Journal, TellsTheYearOfAPairFileByItsName) {
+    const struct {
+        const char* name;
+        const char* year;
+    } cases[] = {{"mas98.rec", "98"}, {"sub0A.rec", "0A"}, {"mas98.rec.bak", ""},
+                 {"mas9.rec", ""},    {"x/mas98.rec", ""}, {"pub98.rec", ""}};
+    for (const auto& c : cases) EXPECT_EQ(rec::year_of(c.name), c.year) << c.name;
+}
+
+}  // namespace
