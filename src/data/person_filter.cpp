@@ -92,8 +92,26 @@ bool holds(const char* record, const Condition& c) {
     return false;
 }
 
-// The conditions with their Contains texts folded once, and the bytes of a
-// record they read, to fetch them ahead.
+// How much of a record a condition reads and compares, roughly: the
+// cheapest go first, so that most records are turned down by them.
+int cost(Condition::Kind kind) {
+    switch (kind) {
+        case Condition::Marked:
+            return 0;
+        case Condition::Equals:
+            return 1;
+        case Condition::InRange:
+            return 2;
+        case Condition::Filed:
+            return 3;
+        case Condition::Contains:
+            break;
+    }
+    return 4;
+}
+
+// The conditions, cheapest first, with their Contains texts folded once, and
+// the bytes of a record they read, to fetch them ahead.
 struct Prepared {
     std::vector<Condition> conditions;
     long first = rec::kRecordSize;
@@ -109,6 +127,9 @@ struct Prepared {
             for (rec::FieldId id : c.fields)
                 widen(rec::kFields[id].offset, rec::kFields[id].offset + rec::kFields[id].room);
         }
+        std::stable_sort(
+            conditions.begin(), conditions.end(),
+            [](const Condition& a, const Condition& b) { return cost(a.kind) < cost(b.kind); });
     }
     void widen(long from, long to) {
         first = std::min(first, from);
