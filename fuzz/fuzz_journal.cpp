@@ -97,8 +97,11 @@ void empty_folder(const std::string& folder) {
         std::filesystem::remove_all(item.path());
 }
 
-// "#N" in the journal's text as the size and hash of name N's bytes.
+// "#N" in the journal's text as the size and hash of name N's bytes, the
+// hash of the format its first line names.
 std::string expanded(const std::string& text, const std::string (&contents)[kNameCount]) {
+    const rec::HashKind kind =
+        text.starts_with("eqls-rec replacement 1\n") ? rec::HashKind::Bytes : rec::HashKind::Lanes;
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned n = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) - '0' : 9;
@@ -108,8 +111,8 @@ std::string expanded(const std::string& text, const std::string (&contents)[kNam
         }
         const std::string& c = contents[n];
         out += std::to_string(c.size()) + ' ' +
-               std::to_string(
-                   rec::content_hash(reinterpret_cast<const unsigned char*>(c.data()), c.size()));
+               std::to_string(rec::content_hash(reinterpret_cast<const unsigned char*>(c.data()),
+                                                c.size(), kind));
         ++i;
     }
     return out;
@@ -177,7 +180,7 @@ bool holds_new(const Snapshot& s, const rec::JournalEntry& e) {
     const auto it = s.find(e.name);
     return it != s.end() && it->second.type == S_IFREG && it->second.bytes.size() == e.size &&
            rec::content_hash(reinterpret_cast<const unsigned char*>(it->second.bytes.data()),
-                             it->second.bytes.size()) == e.hash;
+                             it->second.bytes.size(), e.kind) == e.hash;
 }
 
 // Each name once in the whole journal, none of them the journal's own: the

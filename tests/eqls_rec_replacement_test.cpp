@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "data/journal.hpp"
 #include "eqls_rec/program.hpp"
 #include "eqls_rec/support.hpp"
 #include "support/harness.hpp"
@@ -117,6 +118,32 @@ TEST(EqlsRecReplacement, PutsTheOldPairBackWhenANewFileIsMissing) {
               ".eqls-rec-new.sub98.rec is missing; the old files are back\n");
     EXPECT_EQ(check.status, 0) << check.out;
     EXPECT_STREQ(name_of(pair_in("out")), "the old pair");
+    EXPECT_EQ(files_in("out"), kJustThePair);
+}
+
+// A journal in the format before today's (its first line says 1, its hashes
+// FNV-1a's), as a build of that format leaves it: still finished.
+TEST(EqlsRecReplacement, FinishesAJournalOfTheFormatBefore) {
+    test::TempDir dir;
+    old_pair_in_out();
+    EXPECT_EQ(rectest::run(build("new.csv", {"EQLS_REC_TEST_FAULT=before-renames:KILL"})).status,
+              137);
+    const auto entries = rec::parse_journal(slurp("out/.eqls-rec.journal"));
+    ASSERT_TRUE(entries);
+    std::string journal = "eqls-rec replacement 1\n";
+    for (const rec::JournalEntry& e : *entries) {
+        const std::string bytes = slurp("out/" + e.temporary);
+        journal +=
+            e.temporary + " " + e.name + " " + std::to_string(e.size) + " " +
+            std::to_string(rec::content_hash(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                             bytes.size(), rec::HashKind::Bytes)) +
+            " " + e.old + "\n";
+    }
+    spit("out/.eqls-rec.journal", journal + "end\n");
+    const Finished check = rectest::run({{"check", "out", "98"}});
+    EXPECT_EQ(check.err, rectest::kFinishedInOut);
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_STREQ(name_of(pair_in("out")), "the new pair");
     EXPECT_EQ(files_in("out"), kJustThePair);
 }
 

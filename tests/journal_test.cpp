@@ -1,12 +1,14 @@
 // The data core's reading of a replacement journal: it is read back only as
-// a build writes it, every name in it is a plain name of the folder, and a
-// pending one concerns only the year's pair it names.
+// a build writes it (today's format or the one before), every name in it is
+// a plain name of the folder, a pending one concerns only the year's pair it
+// names, and its hash tells the new bytes from any others.
 #include "data/journal.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -42,7 +44,9 @@ TEST(Journal, PendingForThePairItNamesOnly) {
         {"cut short before its end", pair98.substr(0, pair98.size() - 4), false, false},
         {"with a line after its end", pair98 + "mas98.rec\n", false, false},
         {"naming a path elsewhere", rec::journal_text({entry("../mas98.rec")}), false, false},
-        {"another first line", "eqls-rec replacement 2\n" + pair98.substr(pair98.find('\n') + 1),
+        {"the format before", "eqls-rec replacement 1\n" + pair98.substr(pair98.find('\n') + 1),
+         true, false},
+        {"a format to come", "eqls-rec replacement 3\n" + pair98.substr(pair98.find('\n') + 1),
          false, false},
         {"empty", "", false, false},
     };
@@ -66,7 +70,7 @@ TEST(Journal, TellsTheYearOfAPairFileByItsName) {
     for (const auto& c : cases) EXPECT_EQ(rec::year_of(c.name), c.year) << c.name;
 }
 
-const std::string kFirst = "eqls-rec replacement 1\n";
+const std::string kFirstLines[] = {"eqls-rec replacement 1\n", "eqls-rec replacement 2\n"};
 
 TEST(Journal, ReadsBackWhatABuildWrites) {
     const std::vector<rec::JournalEntry> entries{
@@ -94,9 +98,78 @@ TEST(Journal, RefusesNamesOutsideTheFolderAndJournalsCutShort) {
         {"a field missing", ".eqls-rec-new.mas98.rec mas98.rec 1 2", true},
         {"no end", ".eqls-rec-new.mas98.rec mas98.rec 1 2 -", false},
     };
-    for (const auto& c : kCases)
-        EXPECT_FALSE(rec::parse_journal(kFirst + c.line + "\n" + (c.ends ? "end\n" : "")))
-            << c.what;
+    for (const std::string& first : kFirstLines)
+        for (const auto& c : kCases)
+            EXPECT_FALSE(rec::parse_journal(first + c.line + "\n" + (c.ends ? "end\n" : "")))
+                << first << c.what;
+}
+
+std::vector<unsigned char> sample_bytes(std::size_t size) {
+    std::vector<unsigned char> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 131 + 7);
+    return bytes;
+}
+
+TEST(Journal, HashesTheSameInPiecesOfAnySize) {
+    for (const rec::HashKind kind : {rec::HashKind::Bytes, rec::HashKind::Lanes})
+        for (const std::size_t size : {0u, 1u, 31u, 32u, 33u, 64u, 100u, 1000u}) {
+            const std::vector<unsigned char> bytes = sample_bytes(size);
+            const std::uint64_t whole = rec::content_hash(bytes.data(), size, kind);
+            for (const std::size_t piece : {1u, 7u, 31u, 32u, 33u}) {
+                rec::ContentHash hash(kind);
+                for (std::size_t at = 0; at < size; at += piece)
+                    hash.add(bytes.data() + at, std::min(piece, size - at));
+                EXPECT_EQ(hash.value(), whole) << "size " << size << ", pieces of " << piece;
+            }
+        }
+}
+
+TEST(Journal, EveryByteAndTheSizeChangeTheHash) {
+    const std::vector<unsigned char> bytes = sample_bytes(100);
+    const std::uint64_t hash = rec::content_hash(bytes.data(), bytes.size());
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        std::vector<unsigned char> changed = bytes;
+        changed[at] ^= 1;
+        EXPECT_NE(rec::content_hash(changed.data(), changed.size()), hash) << "byte " << at;
+    }
+    const std::vector<unsigned char> zeros(64, 0);
+    EXPECT_NE(rec::content_hash(zeros.data(), 32), rec::content_hash(zeros.data(), 64));
+}
+
+// A journal that a build of the format before left is settled as it was
+// written: its hashes are FNV-1a's, whose value for "a" is known.
+TEST(Journal, KnowsTheNewBytesByTheHashOfItsFormat) {
+    EXPECT_EQ(
+        rec::content_hash(reinterpret_cast<const unsigned char*>("a"), 1, rec::HashKind::Bytes),
+        0xaf63dc4c8601ec8cull);
+    const std::vector<unsigned char> bytes = sample_bytes(1000);
+    const std::uint64_t bytewise =
+        rec::content_hash(bytes.data(), bytes.size(), rec::HashKind::Bytes);
+    const std::uint64_t lanes = rec::content_hash(bytes.data(), bytes.size());
+    const struct {
+        const char* first;
+        std::uint64_t hash;
+        bool holds;
+    } cases[] = {
+        {"eqls-rec replacement 1\n", bytewise, true},
+        {"eqls-rec replacement 1\n", lanes, false},
+        {"eqls-rec replacement 2\n", lanes, true},
+        {"eqls-rec replacement 2\n", bytewise, false},
+    };
+    test::TempDir dir;
+    std::ofstream("mas98.rec", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+    for (const auto& c : cases) {
+        const auto parsed =
+            rec::parse_journal(std::string(c.first) + ".eqls-rec-new.mas98.rec mas98.rec 1000 " +
+                               std::to_string(c.hash) + " -\nend\n");
+        ASSERT_TRUE(parsed) << c.first;
+        EXPECT_EQ(rec::holds_new_bytes(fd, "mas98.rec", parsed->front()), c.holds)
+            << c.first << c.hash;
+    }
+    ::close(fd);
 }
 
 }  // namespace

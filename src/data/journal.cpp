@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <sstream>
 
 namespace rec {
@@ -12,21 +15,84 @@ namespace rec {
 namespace {
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
-constexpr const char* kFirstLine = "eqls-rec replacement 1";
+constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ull;
+constexpr std::size_t kBlock = 32;  // four lanes of eight bytes
+constexpr const char* kFirstLineBytes = "eqls-rec replacement 1";
+constexpr const char* kFirstLineLanes = "eqls-rec replacement 2";
 
-std::uint64_t hash_more(std::uint64_t h, const unsigned char* data, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * kFnvPrime;
-    return h;
+std::uint64_t word_at(const unsigned char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+
+std::uint64_t round(std::uint64_t lane, std::uint64_t word) {
+    return std::rotl(lane + word * kPrime2, 31) * kPrime1;
+}
+
+void add_blocks(std::uint64_t (&lane)[4], const unsigned char* data, std::size_t blocks) {
+    // Four lanes, so that the multiplications of a block overlap.
+    std::uint64_t a = lane[0], b = lane[1], c = lane[2], d = lane[3];
+    for (const unsigned char* end = data + blocks * kBlock; data != end; data += kBlock) {
+        a = round(a, word_at(data));
+        b = round(b, word_at(data + 8));
+        c = round(c, word_at(data + 16));
+        d = round(d, word_at(data + 24));
+    }
+    lane[0] = a, lane[1] = b, lane[2] = c, lane[3] = d;
 }
 }  // namespace
 
-std::uint64_t content_hash(const unsigned char* data, std::size_t size) {
-    return hash_more(kFnvOffset, data, size);
+ContentHash::ContentHash(HashKind kind)
+    : kind_(kind), lane_{kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1} {
+    if (kind_ == HashKind::Bytes) lane_[0] = kFnvOffset;
+}
+
+void ContentHash::add(const unsigned char* data, std::size_t size) {
+    if (size == 0) return;  // data may then be null, which memcpy must not get
+    total_ += size;
+    if (kind_ == HashKind::Bytes) {
+        std::uint64_t h = lane_[0];
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * kFnvPrime;
+        lane_[0] = h;
+        return;
+    }
+    if (pending_size_ > 0) {
+        const std::size_t n = std::min(size, kBlock - pending_size_);
+        std::memcpy(pending_ + pending_size_, data, n);
+        pending_size_ += n, data += n, size -= n;
+        if (pending_size_ < kBlock) return;
+        add_blocks(lane_, pending_, 1);
+        pending_size_ = 0;
+    }
+    add_blocks(lane_, data, size / kBlock);
+    pending_size_ = size % kBlock;
+    std::memcpy(pending_, data + size - pending_size_, pending_size_);
+}
+
+std::uint64_t ContentHash::value() const {
+    if (kind_ == HashKind::Bytes) return lane_[0];
+    std::uint64_t h = std::rotl(lane_[0], 1) + std::rotl(lane_[1], 7) + std::rotl(lane_[2], 12) +
+                      std::rotl(lane_[3], 18);
+    for (std::size_t i = 0; i < pending_size_; ++i) h = std::rotl(h ^ pending_[i], 11) * kPrime1;
+    h ^= total_;
+    h = (h ^ (h >> 33)) * kPrime2;
+    h = (h ^ (h >> 29)) * kPrime3;
+    return h ^ (h >> 32);
+}
+
+std::uint64_t content_hash(const unsigned char* data, std::size_t size, HashKind kind) {
+    ContentHash hash(kind);
+    hash.add(data, size);
+    return hash.value();
 }
 
 std::string journal_text(const std::vector<JournalEntry>& entries) {
     std::ostringstream out;
-    out << kFirstLine << '\n';
+    out << kFirstLineLanes << '\n';
     for (const JournalEntry& e : entries)
         out << e.temporary << ' ' << e.name << ' ' << e.size << ' ' << e.hash << ' ' << e.old
             << '\n';
@@ -37,7 +103,9 @@ std::string journal_text(const std::vector<JournalEntry>& entries) {
 std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text) {
     std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || line != kFirstLine) return std::nullopt;
+    if (!std::getline(in, line) || (line != kFirstLineBytes && line != kFirstLineLanes))
+        return std::nullopt;
+    const HashKind kind = line == kFirstLineBytes ? HashKind::Bytes : HashKind::Lanes;
     std::vector<JournalEntry> entries;
     while (std::getline(in, line)) {
         if (line == "end") {
@@ -46,6 +114,7 @@ std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text) 
         }
         std::istringstream fields(line);
         JournalEntry e;
+        e.kind = kind;
         std::string rest;
         if (!(fields >> e.temporary >> e.name >> e.size >> e.hash >> e.old) || (fields >> rest))
             return std::nullopt;
@@ -96,7 +165,7 @@ bool holds_new_bytes(int dirfd, const std::string& name, const JournalEntry& ent
     struct stat st;
     bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                 static_cast<std::uint64_t>(st.st_size) == entry.size;
-    std::uint64_t h = kFnvOffset;
+    ContentHash hash(entry.kind);
     unsigned char buffer[65536];
     while (same) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -105,10 +174,10 @@ bool holds_new_bytes(int dirfd, const std::string& name, const JournalEntry& ent
             same = n == 0;
             break;
         }
-        h = hash_more(h, buffer, static_cast<std::size_t>(n));
+        hash.add(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return same && h == entry.hash;
+    return same && hash.value() == entry.hash;
 }
 
 }  // namespace rec

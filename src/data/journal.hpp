@@ -2,7 +2,9 @@
 // folder while it replaces masYY.rec and subYY.rec: one line per file, naming
 // the temporary, the file it becomes, the new bytes' size and hash, and the
 // second name that keeps the old file ("-" when there was none). It ends with
-// "end", so that a journal cut short is known as one. Screen-free, so that
+// "end", so that a journal cut short is known as one. Its first line names its
+// format: 1 hashes the bytes one at a time, 2 (what a build writes now) eight
+// bytes a step; a journal of either is read and settled. Screen-free, so that
 // whatever reads a pair can tell one whose replacement was cut short.
 #pragma once
 
@@ -20,17 +22,39 @@ inline constexpr const char* kJournalName = ".eqls-rec.journal";
 inline constexpr const char* kTemporaryPrefix = ".eqls-rec-new.";
 inline constexpr const char* kOldPrefix = ".eqls-rec-old.";
 
+// How a journal's hashes were made: FNV-1a over single bytes (format 1), or
+// four lanes of 64-bit multiply-rotate rounds over 32-byte blocks (format 2).
+// Either is enough to tell the new file from the old one.
+enum class HashKind { Bytes, Lanes };
+
 struct JournalEntry {
     std::string temporary;
     std::string name;
     std::uint64_t size = 0;
     std::uint64_t hash = 0;
     std::string old = "-";
+    HashKind kind = HashKind::Lanes;
 };
 
-// FNV-1a, 64 bits: enough to tell the new file from the old one.
-std::uint64_t content_hash(const unsigned char* data, std::size_t size);
+// A hash taken over bytes that come in pieces of any size.
+class ContentHash {
+public:
+    explicit ContentHash(HashKind kind);
+    void add(const unsigned char* data, std::size_t size);
+    std::uint64_t value() const;
 
+private:
+    HashKind kind_;
+    std::uint64_t lane_[4];
+    std::uint64_t total_ = 0;
+    unsigned char pending_[32];  // a block begun, for the lanes
+    std::size_t pending_size_ = 0;
+};
+
+std::uint64_t content_hash(const unsigned char* data, std::size_t size,
+                           HashKind kind = HashKind::Lanes);
+
+// The journal of the entries, in format 2: their hashes are HashKind::Lanes.
 std::string journal_text(const std::vector<JournalEntry>& entries);
 // The entries, or nullopt for a journal that is cut short or malformed.
 std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text);
