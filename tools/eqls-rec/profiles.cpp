@@ -1,5 +1,8 @@
 #include "profiles.hpp"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -22,7 +25,9 @@ std::string_view PersonRecords::value(int person, rec::FieldId id) const {
     const rec::Field& f = rec::kFields[id];
     const auto* at =
         reinterpret_cast<const char*>(file.data()) + rec::person_offset(person) + f.offset;
-    return {at, static_cast<std::size_t>(std::find(at, at + f.room, '\0') - at)};
+    const void* nul = std::memchr(at, '\0', static_cast<std::size_t>(f.room));
+    return {at, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - at)
+                    : static_cast<std::size_t>(f.room)};
 }
 
 namespace {
@@ -100,14 +105,14 @@ std::optional<std::string> number_misfit(rec::FieldId id, std::string_view bytes
     const auto column = std::find_if(std::begin(kNumberColumns), std::end(kNumberColumns),
                                      [id](const NumberColumn& c) { return c.id == id; });
     if (column == std::end(kNumberColumns) || bytes.empty()) return std::nullopt;
-    std::string value(1, '"');
-    value.append(text::cp437_to_utf8(bytes, false)).push_back('"');
-    if (bytes.find_first_not_of("0123456789") != std::string_view::npos)
-        return value + " holds more than digits; a number is digits only, or nothing";
-    if (bytes.size() > column->digits)
-        return value + " has " + std::to_string(bytes.size()) + " digits; " + column->shown_by +
-               " " + std::to_string(column->digits);
-    return std::nullopt;
+    const bool digits =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits && bytes.size() <= column->digits) return std::nullopt;
+    // Only a value refused is turned back into text for its message.
+    const std::string value = '"' + text::cp437_to_utf8(bytes, false) + '"';
+    if (!digits) return value + " holds more than digits; a number is digits only, or nothing";
+    return value + " has " + std::to_string(bytes.size()) + " digits; " + column->shown_by + " " +
+           std::to_string(column->digits);
 }
 
 namespace {
@@ -132,6 +137,16 @@ std::uint64_t identifier_key(std::string_view idno) {
     for (char c : idno)
         key = key << 8 | static_cast<unsigned>(fold::upper(static_cast<unsigned char>(c)));
     return key;
+}
+
+// Asks for the memory of a buffer of megabytes in large pages where the
+// system gives them, so that filling it takes a few page faults instead of
+// one every 4 KiB; only a hint, so its result does not matter.
+void in_large_pages(void* data, std::size_t size) {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 class ProfileReader {
@@ -178,6 +193,7 @@ private:
         const std::size_t most =
             std::min(rows_at_most(text_), static_cast<std::size_t>(rec::kMaxPersons));
         persons_.file.reserve(static_cast<std::size_t>(rec::person_offset(static_cast<int>(most))));
+        in_large_pages(persons_.file.data(), persons_.file.capacity());
         persons_.file.assign(static_cast<std::size_t>(rec::kHeaderSize), 0);
         persons_.lines.reserve(most);
         identifiers_.reserve(most);
