@@ -2,9 +2,14 @@
 // process on the files of 32767 persons and 999 directories, beside what the
 // publisher would type instead (sh -c, output to /dev/null), all of them in
 // each round, rounds in turn, so a busy moment slows both sides alike. The
-// median of the rounds counts, and the largest peak resident memory.
+// median of the rounds counts, and the largest peak resident memory. What
+// writes (build and its peer) writes into a folder on a tmpfs.
+#include <linux/magic.h>
+#include <sys/vfs.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -66,6 +71,30 @@ bool dump_csv(const bench::GeneratedFiles& files, const std::string& path, std::
     return true;
 }
 
+// A folder on the tmpfs at /dev/shm, removed with its files at the end. build
+// syncs the pair it replaces and no peer syncs anything: on a disk those
+// syncs are the disk's time, on a tmpfs they cost nothing for both sides.
+class MemoryFolder {
+public:
+    MemoryFolder() {
+        struct statfs fs;
+        std::string templ = "/dev/shm/eqls-bench-XXXXXX";
+        if (::statfs("/dev/shm", &fs) == 0 && fs.f_type == TMPFS_MAGIC && mkdtemp(templ.data()))
+            path_ = templ;
+    }
+    ~MemoryFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    MemoryFolder(const MemoryFolder&) = delete;
+    MemoryFolder& operator=(const MemoryFolder&) = delete;
+    // Empty where there is no tmpfs at /dev/shm.
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // A command line to run and the times it took.
 struct Command {
     std::vector<std::string> argv;
@@ -95,6 +124,11 @@ std::string run_rec_processes() {
     }
     auto values = rec_values(files);
     values["dump"] = files.folder() + "/dump.csv";
+    const MemoryFolder memory;
+    if (!memory.path().empty()) values["scratch"] = memory.path();
+    table += memory.path().empty()
+                 ? "build and its peer write to disk: no tmpfs at /dev/shm\n"
+                 : "build and its peer write into a tmpfs folder under /dev/shm\n";
     std::string why;
     if (!dump_csv(files, values["dump"], values["columns"], why))
         return table + "eqls-rec dump of the person file failed: " + why + "\n";

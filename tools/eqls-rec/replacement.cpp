@@ -419,15 +419,20 @@ bool recover_folder(const std::string& dir, int dirfd, std::FILE* err) {
     // A journal that cannot be settled keeps every file it names for a run
     // that can change the folder.
     if (exists(dirfd, kJournalName) && !settle_journal(dir, dirfd, err)) return false;
+    bool removed = false;
     for (const std::string& name : leftovers(dirfd)) {
-        if (::unlinkat(dirfd, name.c_str(), 0) == 0)
+        if (::unlinkat(dirfd, name.c_str(), 0) == 0) {
+            removed = true;
             std::fprintf(err, "eqls-rec: %s: removed %s, left by a build that was stopped\n",
                          dir.c_str(), name.c_str());
-        else
+        } else {
             std::fprintf(err, "eqls-rec: %s/%s: left by a build that was stopped: %s\n",
                          dir.c_str(), name.c_str(), std::strerror(errno));
+        }
     }
-    sync_folder(dirfd);
+    // A folder left as it was has nothing to sync (settling a journal syncs
+    // on its own).
+    if (removed) sync_folder(dirfd);
     return true;
 }
 
