@@ -46,19 +46,24 @@ std::vector<std::vector<int>> same_name_groups(std::string_view records, int cou
     // full, and for each person the next of the same name.
     const std::size_t slots = std::bit_ceil(2 * static_cast<std::size_t>(count) + 1);
     std::vector<int> first(slots, -1);
+    // Each slot's name hash, so that a name is folded again only when the
+    // hashes agree.
+    std::vector<std::uint64_t> hashes(slots);
     std::vector<int> next(static_cast<std::size_t>(count), -1),
         last(static_cast<std::size_t>(count));
     for (int r = 0; r < count; ++r) {
         const FoldedName name = folded_name(records, r);
         if (name.size == 0) continue;
-        for (std::size_t s = hash_of(name) & (slots - 1);; s = (s + 1) & (slots - 1)) {
+        const std::uint64_t hash = hash_of(name);
+        for (std::size_t s = hash & (slots - 1);; s = (s + 1) & (slots - 1)) {
             const int holder = first[s];
             if (holder < 0) {
                 first[s] = r;
+                hashes[s] = hash;
                 last[static_cast<std::size_t>(r)] = r;
                 break;
             }
-            if (same(folded_name(records, holder), name)) {
+            if (hashes[s] == hash && same(folded_name(records, holder), name)) {
                 int& tail = last[static_cast<std::size_t>(holder)];
                 next[static_cast<std::size_t>(tail)] = r;
                 tail = r;
