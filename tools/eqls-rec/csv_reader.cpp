@@ -1,14 +1,18 @@
 #include "csv_reader.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace rectool {
 namespace {
 
-// The bytes that end a value that is not quoted, or that it may not hold.
-constexpr bool stops_plain(char c) {
-    return c == ',' || c == '\n' || c == '\r' || c == '"';
-}
+// The bytes that end a value that is not quoted, or that it may not hold,
+// as a table: one load a byte instead of four comparisons.
+constexpr auto kStopsPlain = [] {
+    std::array<bool, 256> stops{};
+    for (const unsigned char c : {',', '\n', '\r', '"'}) stops[c] = true;
+    return stops;
+}();
 
 }  // namespace
 
@@ -58,7 +62,10 @@ bool CsvCursor::next(std::vector<CsvField>& row) {
 
 bool CsvCursor::plain(std::size_t column, CsvField& field) {
     const std::size_t start = pos_;
-    while (pos_ < data_.size() && !stops_plain(data_[pos_])) ++pos_;
+    const char* at = data_.data() + pos_;
+    const char* const end = data_.data() + data_.size();
+    while (at != end && !kStopsPlain[static_cast<unsigned char>(*at)]) ++at;
+    pos_ = static_cast<std::size_t>(at - data_.data());
     field.text = data_.substr(start, pos_ - start);
     if (at_value_end()) return true;
     if (data_[pos_] == '"') return fail(column, "a quote inside a value that is not quoted");
