@@ -79,7 +79,9 @@ record "$log"
 e2e_to_main_menu
 e2e_quit
 stop_recording
-[[ "$(recorded "$log" 0)" != *" q"* ]] || e2e_fail "a cursor style sent: $(recorded "$log" 0)"
+# A style set is CSI N SP q; the style request (DCS $ q SP q) may be recorded
+# too when the recording starts before the first update.
+[[ ! "$(recorded "$log" 0)" =~ E\[[0-9]*\ q ]] || e2e_fail "a cursor style sent: $(recorded "$log" 0)"
 
 # In the name field the style changes (underline, then block by Insert);
 # Ctrl-Z and the exit end on the terminal's own style, and fg resets no
