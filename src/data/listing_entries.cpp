@@ -135,10 +135,4 @@ std::size_t read_shown(const Persons& persons, int r, long offset, int len, char
     return static_cast<std::size_t>(n);
 }
 
-std::string shown_text(const Persons& persons, int r, const ShownField& f) {
-    char string[kShownRoom];
-    const std::size_t n = read_shown(persons, r, rec::kFields[f.field].offset, f.len, string);
-    return std::string(string, strnlen(string, n));
-}
-
 }  // namespace core

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
-
-#include "csv_reader.hpp"
-#include "text/cp437_text.hpp"
+#include <string_view>
 
 namespace rectool {
 namespace {
@@ -39,11 +38,12 @@ public:
             }
         }
     }
-    std::string text() const {
-        std::string utf8 =
-            text::cp437_to_utf8(std::string_view(cells_.data(), cells_.size()), false);
-        while (!utf8.empty() && utf8.back() == ' ') utf8.pop_back();
-        return utf8;
+    // The row as UTF-8, the blanks at its end dropped, and a line feed.
+    void put(TextOutput& out) const {
+        std::string_view cells(cells_.data(), cells_.size());
+        cells = cells.substr(0, cells.find_last_not_of(' ') + 1);
+        out.put_cp437(cells, false);
+        out.end_line();
     }
 
 private:
@@ -55,7 +55,7 @@ private:
 constexpr int kNumberX = 2, kNumberLen = 3;
 
 // Entry c (0-based), person record r.
-std::string entry_row(const core::Persons& persons, std::int32_t c, int r) {
+void put_entry_row(const core::Persons& persons, std::uint32_t c, int r, TextOutput& out) {
     Row row;
     char string[core::kShownRoom];
     for (const core::ShownField& f : core::kShown) {
@@ -63,34 +63,46 @@ std::string entry_row(const core::Persons& persons, std::int32_t c, int r) {
             core::read_shown(persons, r, rec::kFields[f.field].offset, f.len, string);
         row.write(f.x, string, n);
     }
-    const std::string number = std::to_string(static_cast<std::uint32_t>(c) + 1);
-    row.write(std::max(1, kNumberX + kNumberLen - static_cast<int>(number.size())), number.data(),
-              number.size());
-    return row.text();
+    char digits[10];
+    const auto end = std::to_chars(digits, digits + sizeof digits, c + 1).ptr;
+    const int size = static_cast<int>(end - digits);
+    row.write(std::max(1, kNumberX + kNumberLen - size), digits, static_cast<std::size_t>(size));
+    row.put(out);
+}
+
+// Entry c (0-based), person record r, as a CSV row: each shown field whole,
+// however few of its bytes the report's column shows.
+void put_entry_csv(const core::Persons& persons, std::uint32_t c, int r, TextOutput& out) {
+    out.put_number(c + 1);
+    char string[core::kShownRoom];
+    for (const core::ShownField& f : core::kShown) {
+        const rec::Field& field = rec::kFields[f.field];
+        const std::size_t n = core::read_shown(persons, r, field.offset, field.room - 1, string);
+        out.put(',');
+        out.put_csv(std::string_view(string, n), false);
+    }
+    out.end_line();
 }
 
 }  // namespace
 
-std::string listing_text(const core::Persons& persons, const std::vector<int>& entries,
-                         Format format) {
-    std::string out;
+void write_listing(const core::Persons& persons, const std::vector<int>& entries, Format format,
+                   TextOutput& out) {
     if (format == Format::Csv) {
-        out += "no";
-        for (const core::ShownField& f : core::kShown)
-            out.append(",").append(rec::kFields[f.field].name);
-        out += '\n';
-        for (std::size_t c = 0; c < entries.size(); ++c) {
-            out += std::to_string(c + 1);
-            for (const core::ShownField& f : core::kShown)
-                out.append(",").append(csv_field(
-                    text::cp437_to_utf8(core::shown_text(persons, entries[c], f), false)));
-            out += '\n';
+        out.put("no");
+        for (const core::ShownField& f : core::kShown) {
+            out.put(',');
+            out.put(rec::kFields[f.field].name);
         }
-        return out;
+        out.end_line();
     }
-    for (std::size_t c = 0; c < entries.size(); ++c)
-        out.append(entry_row(persons, static_cast<std::int32_t>(c), entries[c])).append("\n");
-    return out;
+    for (std::size_t c = 0; c < entries.size(); ++c) {
+        const auto number = static_cast<std::uint32_t>(c);
+        if (format == Format::Csv)
+            put_entry_csv(persons, number, entries[c], out);
+        else
+            put_entry_row(persons, number, entries[c], out);
+    }
 }
 
 }  // namespace rectool
