@@ -1,7 +1,10 @@
 #include "dump.hpp"
 
+#include <algorithm>
+
 #include "data/journal.hpp"
 #include "data/layout.hpp"
+#include "data/record_file.hpp"
 #include "folder_lock.hpp"
 #include "record_reading.hpp"
 #include "replacement.hpp"
@@ -62,6 +65,26 @@ bool write_dump(std::string_view bytes, TextOutput& out, std::string& note, std:
     return false;
 }
 
+// The first bytes of the file at path, at most a person file's largest, and
+// how many past them were left out: from a mapping of the file, so that its
+// bytes are read once, by the dump; read into source where it cannot be
+// mapped (an empty file, which may still give bytes to a read), and then,
+// on a failure, the reason.
+bool map_or_read(const std::string& path, RecordFile& mapped, Source& source,
+                 std::string_view& bytes, std::size_t& ignored, std::string& why) {
+    const std::size_t limit = kPersonFileLimit.bytes;
+    if (mapped.open(path.c_str()) && mapped.size() > 0) {
+        const std::size_t size = mapped.size();
+        bytes = std::string_view(mapped.bytes(0, std::min(size, limit)), std::min(size, limit));
+        ignored = size - bytes.size();
+        return true;
+    }
+    if (!read_source(path, source, why, kPersonFileLimit)) return false;
+    bytes = source.text;
+    ignored = source.ignored;
+    return true;
+}
+
 }  // namespace
 
 void write_person_csv_header(TextOutput& out) {
@@ -73,14 +96,7 @@ void write_person_csv_header(TextOutput& out) {
 }
 
 void write_person_csv_row(std::string_view record, TextOutput& out) {
-    for (int f = 0; f < rec::kFieldCount; ++f) {
-        const auto& field = rec::kFields[f];
-        if (f) out.put(',');
-        out.put_csv(record.substr(static_cast<std::size_t>(field.offset),
-                                  static_cast<std::size_t>(field.room)),
-                    true);
-    }
-    out.end_line();
+    out.put_csv_row(record, rec::kFields, true);
 }
 
 bool dump_text(std::string_view bytes, DumpText& dump, std::string& why) {
@@ -99,28 +115,31 @@ int run_dump(const std::string& path, std::FILE* out, std::FILE* err, bool wait)
                                                      : path.substr(0, slash),
                           rec::year_of(path.substr(slash + 1)), wait, lock, err))
         return 1;
+    RecordFile mapped;
     Source source;
     std::string why;
-    if (!read_source(path, source, why, kPersonFileLimit)) {
+    std::string_view bytes;
+    std::size_t ignored = 0;
+    if (!map_or_read(path, mapped, source, bytes, ignored, why)) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;
     }
     const std::size_t directory_max = kDirectoryFileLimit.bytes;
-    if (file_kind(source.text) == FileKind::Directories && source.text.size() > directory_max) {
-        source.ignored += source.text.size() - directory_max;
-        source.text.resize(directory_max);
+    if (file_kind(bytes) == FileKind::Directories && bytes.size() > directory_max) {
+        ignored += bytes.size() - directory_max;
+        bytes = bytes.substr(0, directory_max);
     }
     std::string note;
     TextOutput text(out);
-    if (!write_dump(source.text, text, note, why)) {
+    if (!write_dump(bytes, text, note, why)) {
         std::fprintf(err, "eqls-rec: %s: %s\n", path.c_str(), why.c_str());
         return 1;
     }
     text.flush();
     if (!note.empty()) std::fprintf(err, "eqls-rec: %s: %s\n", path.c_str(), note.c_str());
-    if (source.ignored)
+    if (ignored)
         std::fprintf(err, "eqls-rec: %s: the %zu bytes past its first %zu were not read\n",
-                     path.c_str(), source.ignored, source.text.size());
+                     path.c_str(), ignored, bytes.size());
     return 0;
 }
 

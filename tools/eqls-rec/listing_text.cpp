@@ -70,18 +70,25 @@ void put_entry_row(const core::Persons& persons, std::uint32_t c, int r, TextOut
     row.put(out);
 }
 
+// The fields the report shows, each whole.
+constexpr auto kShownFields = [] {
+    std::array<rec::Field, std::size(core::kShown)> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = rec::kFields[core::kShown[i].field];
+    return fields;
+}();
+
 // Entry c (0-based), person record r, as a CSV row: each shown field whole,
 // however few of its bytes the report's column shows.
 void put_entry_csv(const core::Persons& persons, std::uint32_t c, int r, TextOutput& out) {
     out.put_number(c + 1);
-    char string[core::kShownRoom];
-    for (const core::ShownField& f : core::kShown) {
-        const rec::Field& field = rec::kFields[f.field];
-        const std::size_t n = core::read_shown(persons, r, field.offset, field.room - 1, string);
-        out.put(',');
-        out.put_csv(std::string_view(string, n), false);
+    out.put(',');
+    const char* record = persons.file.bytes(rec::person_offset(r), rec::kRecordSize);
+    char copy[rec::kRecordSize];
+    if (!record) {
+        core::read_person(persons, r, copy);
+        record = copy;
     }
-    out.end_line();
+    out.put_csv_row(std::string_view(record, rec::kRecordSize), kShownFields, false);
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "data/layout.hpp"
 
 namespace rectool {
 
@@ -26,8 +29,10 @@ public:
     // Code page 437 bytes up to the first NUL as the UTF-8 of their glyphs, as
     // cp437_to_utf8 writes them.
     void put_cp437(std::string_view bytes, bool keep_newline);
-    // The same as a CSV value, quoted as csv_field quotes the UTF-8.
-    void put_csv(std::string_view bytes, bool keep_newline);
+    // The fields of a record as the values of a CSV row, each as put_cp437
+    // writes it and quoted as csv_field quotes the UTF-8, and a line feed.
+    void put_csv_row(std::string_view record, std::span<const rec::Field> fields,
+                     bool keep_newline);
     // A line feed; where a stream takes the text, a full buffer goes to it.
     void end_line();
 
@@ -45,12 +50,6 @@ private:
         return data_.get() + size_;
     }
     void make_room(std::size_t n);
-    // How a comma, a quote and a kept line feed are written: as they are (no
-    // CSV), not at all (false, nothing written: the value needs quotes), or
-    // inside quotes, a quote doubled.
-    enum class Quoting { None, Refused, Inside };
-    // The glyphs of bytes up to the first NUL.
-    bool put_glyphs(std::string_view bytes, bool keep_newline, Quoting quoting);
 
     std::FILE* out_;
     std::unique_ptr<char[]> data_;
