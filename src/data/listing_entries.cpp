@@ -51,6 +51,11 @@ public:
     std::size_t bytes() const { return 8 * words_; }
     bool operator()(const char* slice) const {
         if (!matchable_) return false;
+        // Folding changes a byte's 0x20 bit only, so a slice whose first
+        // word differs from the word's in any other bit holds something else:
+        // most slices are told apart without folding them.
+        constexpr std::uint64_t kCaseBits = 0x2020202020202020u;
+        if ((load8(slice) ^ key_[0]) & mask_[0] & ~kCaseBits) return false;
         for (std::size_t w = 0; w < words_; ++w)
             if ((fold::upper8(load8(slice + 8 * w)) ^ key_[w]) & mask_[w]) return false;
         return true;
@@ -60,8 +65,8 @@ private:
     static constexpr int kMaxBytes = 40;
     bool matchable_;
     std::size_t words_;
-    std::uint64_t key_[(kMaxBytes + 7) / 8];
-    std::uint64_t mask_[(kMaxBytes + 7) / 8];
+    std::uint64_t key_[(kMaxBytes + 7) / 8] = {};
+    std::uint64_t mask_[(kMaxBytes + 7) / 8] = {};
 };
 
 }  // namespace
