@@ -75,10 +75,18 @@ public:
     }
     // The entry of key, made when it is new.
     std::size_t add(const Key& key) {
+        const std::uint64_t bit = first_word_bit(key.w0);
+        firsts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         const std::size_t s = slot_of(key);
         slots_[s].key = key;
         slots_[s].used = 1;
         return s;
+    }
+    // False where the slice at p holds none of the keys, told from its
+    // first word alone without folding it: most slices hold no directory.
+    bool may_hold(const char* p) const {
+        const std::uint64_t bit = first_word_bit(before_zero(load_low_first(p)));
+        return (firsts_[bit / 64] >> (bit % 64)) & 1;
     }
     void count(const Key& key) {
         Slot& slot = slots_[slot_of(key)];
@@ -102,7 +110,16 @@ private:
             if (!slots_[s].used || slots_[s].key == key) return s;
     }
 
+    // Folding changes a byte's 0x20 bit only: a first word without those
+    // bits is the same for every spelling of a text, folded or not.
+    static std::uint64_t first_word_bit(std::uint64_t w0) {
+        constexpr std::uint64_t kCaseBits = 0x2020202020202020u;
+        return ((w0 & ~kCaseBits) * 0x9E3779B97F4A7C15u) >> (64 - kFirstBits);
+    }
+    static constexpr int kFirstBits = 16;
+
     std::vector<Slot> slots_;
+    std::vector<std::uint64_t> firsts_ = std::vector<std::uint64_t>((1u << kFirstBits) / 64);
     int shift_ = 0;
 };
 
@@ -132,8 +149,10 @@ std::vector<std::int32_t> directory_counts(const Persons& persons,
             persons.file.read(copy);
             slices = copy;
         }
-        for (int k = 0; k < rec::kSlices; ++k)
-            tally.count(slice_key(slices + rec::slice_offset(k)));
+        for (int k = 0; k < rec::kSlices; ++k) {
+            const char* slice = slices + rec::slice_offset(k);
+            if (tally.may_hold(slice)) tally.count(slice_key(slice));
+        }
     }
     std::vector<std::int32_t> counts;
     for (std::size_t entry : entry_of) counts.push_back(entry == kNone ? 0 : tally.hits(entry));
