@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace rectool {
@@ -16,26 +17,39 @@ constexpr int kCols = 80;
 // leave the row, so nothing more of that text lands on it.
 class Row {
 public:
+    // The bytes a write acts on instead of drawing them: 7, 8, 10, 13, and
+    // the NUL that ends the text.
+    static constexpr bool acts(unsigned char c) {
+        constexpr unsigned kActs = 1u << 0 | 1u << 7 | 1u << 8 | 1u << 10 | 1u << 13;
+        return c <= 13 && (kActs >> c & 1);
+    }
+
     Row() { cells_.fill(' '); }
     void write(int x, const char* text, std::size_t n) {
-        bool on_row = true;
-        for (std::size_t i = 0; i < n && text[i] && on_row; ++i) {
-            switch (const auto c = static_cast<unsigned char>(text[i])) {
-                case 7:
-                    break;
+        for (std::size_t i = 0; i < n;) {
+            // The bytes up to the next one the console acts on are drawn as
+            // they are, a run at a time.
+            std::size_t end = i;
+            while (end < n && !acts(static_cast<unsigned char>(text[end]))) ++end;
+            const auto room = static_cast<std::size_t>(kCols - x + 1);
+            std::memcpy(&cells_[static_cast<std::size_t>(x - 1)], text + i,
+                        std::min(end - i, room));
+            if (end - i >= room) return;
+            x += static_cast<int>(end - i);
+            if (end == n) return;
+            switch (text[end]) {
                 case 8:
                     x = std::max(x - 1, 1);
-                    break;
-                case 10:
-                    on_row = false;
                     break;
                 case 13:
                     x = 1;
                     break;
-                default:
-                    cells_[static_cast<std::size_t>(x - 1)] = static_cast<char>(c);
-                    on_row = ++x <= kCols;
+                case 7:
+                    break;
+                default:  // a NUL ends the text; 10 leaves the row
+                    return;
             }
+            i = end + 1;
         }
     }
     // The row as UTF-8, the blanks at its end dropped, and a line feed.
@@ -103,7 +117,14 @@ void write_listing(const core::Persons& persons, const std::vector<int>& entries
         }
         out.end_line();
     }
+    // The entries lie anywhere in the file: the shown bytes of those a few
+    // rows on are fetched while this one is written.
+    constexpr std::size_t kAhead = 8;
+    constexpr long kShownEnd = rec::kFields[rec::CITY].offset + rec::kFields[rec::CITY].room - 1;
     for (std::size_t c = 0; c < entries.size(); ++c) {
+        if (c + kAhead < entries.size())
+            for (long at : {0L, 64L, kShownEnd})
+                persons.file.prefetch(rec::person_offset(entries[c + kAhead]) + at);
         const auto number = static_cast<std::uint32_t>(c);
         if (format == Format::Csv)
             put_entry_csv(persons, number, entries[c], out);
