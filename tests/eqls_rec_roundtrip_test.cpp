@@ -35,6 +35,12 @@ public:
         for (int i = 0; i < len; ++i) t += byte();
         return t;
     }
+    // A number field as build takes it: up to digits digits, or empty.
+    std::string number(int digits) {
+        std::string n;
+        for (int i = below(digits + 1); i > 0; --i) n += static_cast<char>('0' + below(10));
+        return n;
+    }
     std::string identifier() {
         std::string id;
         const int len = below(20) == 0 ? 5 : 6;
@@ -58,6 +64,9 @@ TEST(EqlsRecRoundTrip, EveryPairCheckPassesBuildsBackFromItsDump) {
             for (int f = 0; f < rec::kFieldCount; ++f)
                 p.field[f] = gen.text(rec::kFields[f].room - 1);
             p[rec::IDNO] = gen.identifier();
+            p[rec::AGE] = gen.number(2);
+            p[rec::HEIGHT] = gen.number(3);
+            p[rec::WEIGHT] = gen.number(3);
             for (rec::FieldId id : {rec::STATE, rec::CITY, rec::OCCUPATION, rec::RACE})
                 if (!p[id].empty() && folded.insert(text::fold_case(p[id])).second && gen.below(2))
                     names.push_back(p[id]);

@@ -1,5 +1,6 @@
-// The data core's reading of a replacement journal: which year's pair a
-// pending journal concerns, and that one cut short or malformed concerns none.
+// The data core's reading of a replacement journal: it is read back only as
+// a build writes it, every name in it is a plain name of the folder, and a
+// pending one concerns only the year's pair it names.
 #include "data/journal.hpp"
 
 #include <fcntl.h>
@@ -8,10 +9,13 @@
 
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include "support/harness.hpp"
 
 namespace {
+
+using namespace std::string_literals;
 
 rec::JournalEntry entry(const std::string& name) {
     rec::JournalEntry e;
@@ -60,6 +64,39 @@ TEST(Journal, TellsTheYearOfAPairFileByItsName) {
     } cases[] = {{"mas98.rec", "98"}, {"sub0A.rec", "0A"}, {"mas98.rec.bak", ""},
                  {"mas9.rec", ""},    {"x/mas98.rec", ""}, {"pub98.rec", ""}};
     for (const auto& c : cases) EXPECT_EQ(rec::year_of(c.name), c.year) << c.name;
+}
+
+const std::string kFirst = "eqls-rec replacement 1\n";
+
+TEST(Journal, ReadsBackWhatABuildWrites) {
+    const std::vector<rec::JournalEntry> entries{
+        {".eqls-rec-new.mas98.rec", "mas98.rec", 3800, 12345, ".eqls-rec-old.mas98.rec"},
+        {".eqls-rec-new.sub98.rec", "sub98.rec", 86, 678, "-"}};
+    const auto parsed = rec::parse_journal(rec::journal_text(entries));
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(parsed->size(), 2u);
+    EXPECT_EQ((*parsed)[0].old, ".eqls-rec-old.mas98.rec");
+    EXPECT_EQ((*parsed)[1].size, 86u);
+    EXPECT_EQ((*parsed)[1].old, "-");
+}
+
+TEST(Journal, RefusesNamesOutsideTheFolderAndJournalsCutShort) {
+    const struct {
+        const char* what;
+        std::string line;
+        bool ends;
+    } kCases[] = {
+        {"a path", ".eqls-rec-new.mas98.rec ../mas98.rec 1 2 -", true},
+        {"the folder", ".eqls-rec-new.mas98.rec . 1 2 -", true},
+        {"the parent", ".eqls-rec-new.mas98.rec mas98.rec 1 2 ..", true},
+        {"a NUL in a name", ".eqls-rec-new.mas98.rec mas98.rec\0x 1 2 -"s, true},
+        {"a NUL after a dot", ".\0x mas98.rec 1 2 -"s, true},
+        {"a field missing", ".eqls-rec-new.mas98.rec mas98.rec 1 2", true},
+        {"no end", ".eqls-rec-new.mas98.rec mas98.rec 1 2 -", false},
+    };
+    for (const auto& c : kCases)
+        EXPECT_FALSE(rec::parse_journal(kFirst + c.line + "\n" + (c.ends ? "end\n" : "")))
+            << c.what;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "shell/startup.hpp"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ protected:
         try {
             start(static_cast<int>(args.size()), argv.data());
         } catch (const ExitCalled& e) {
+            message = e.message;
             return e.status;
         }
         ADD_FAILURE() << "start returned";
@@ -49,7 +51,12 @@ protected:
         EXPECT_EQ(screen.cursor_row(), 18);
         EXPECT_EQ(screen.cursor_shape(), con::NORMALCURSOR);
     }
+    // The person file's absolute path, as a failed start names it.
+    std::string person_file(const std::string& name) const {
+        return std::filesystem::canonical(dir.path()).string() + "/" + name;
+    }
     std::vector<con::Screen> seen;
+    std::string message;  // what the exit would write on standard error
 };
 
 TEST_F(Startup, TitleScreen) {
@@ -81,30 +88,59 @@ TEST_F(Startup, WithoutAValidArgumentTheListingOrderScreenThenTheClosingScreen) 
         screen = fresh;
         keys.keys({' ', ' ', ' '});  // title, and the listing-order screen's keys
         EXPECT_EQ(run(args), 0);
+        EXPECT_EQ(message, "");
         ASSERT_GE(seen.size(), 2u);
         EXPECT_EQ(seen_row(1, 2, 32, 49), "<< REGISTRATION >>");
         expect_closing_screen();
     }
 }
 
-TEST_F(Startup, AMissingPersonFileEndsAfterTheErrorBox) {
+// A start that cannot go on keeps its error box and closing screen, and
+// reports the failure: status 1 and the file's absolute path with the reason.
+TEST_F(Startup, AMissingPersonFileEndsAfterTheErrorBoxWithStatus1) {
     keys.keys({' ', ' '});
-    EXPECT_EQ(run({"98"}), 0);
+    EXPECT_EQ(run({"98"}), 1);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen_row(1, 12, 22, 51), "Cannot open Q.I.D record file!");
     EXPECT_EQ(seen_row(1, 1, 1, 80), std::string(80, ' '));  // no main screen
     EXPECT_STREQ(studfile, "mas98.rec");
     EXPECT_STREQ(clsfile, "sub98.rec");
     expect_closing_screen();
+    EXPECT_EQ(message, person_file("mas98.rec") + ": No such file or directory");
 }
 
-TEST_F(Startup, AnInvalidPersonFileEndsAfterTheErrorBox) {
-    dir.write("masab.rec", std::vector<unsigned char>(200, 0));
-    keys.keys({' ', ' '});
-    EXPECT_EQ(run({"ab"}), 0);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen_row(1, 12, 22, 47), "Invalid Q.I.D record file.");
-    expect_closing_screen();
+TEST_F(Startup, AnUnusablePersonFileEndsAfterTheErrorBoxWithStatus1) {
+    struct Case {
+        const char* what;
+        void (*make)(const test::TempDir&);
+        const char* box;
+        const char* reason;
+    } cases[] = {
+        {"bad header",
+         [](const test::TempDir& d) { d.write("masab.rec", std::vector<unsigned char>(200, 0)); },
+         "Invalid Q.I.D record file.", "not a person file (bad header)"},
+        {"too short for a header",
+         [](const test::TempDir& d) {
+             d.write("masab.rec", {0x34, 0x12});
+         },
+         "Invalid Q.I.D record file.", "not a person file (bad header)"},
+        {"a folder",
+         [](const test::TempDir& d) { std::filesystem::create_directory(d.path() + "/masab.rec"); },
+         "Cannot open Q.I.D record file!", "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.path() + "/masab.rec");
+        c.make(dir);
+        seen.clear();
+        screen = con::Screen();
+        keys.keys({' ', ' '});
+        EXPECT_EQ(run({"ab"}), 1);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen_row(1, 12, 22, 21 + static_cast<int>(std::strlen(c.box))), c.box);
+        expect_closing_screen();
+        EXPECT_EQ(message, person_file("masab.rec") + ": " + c.reason);
+    }
 }
 
 TEST_F(Startup, MainScreen) {

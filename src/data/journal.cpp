@@ -49,9 +49,12 @@ std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text) 
         std::string rest;
         if (!(fields >> e.temporary >> e.name >> e.size >> e.hash >> e.old) || (fields >> rest))
             return std::nullopt;
-        // Only names of this folder, never a path elsewhere.
+        // Only names of this folder, never a path elsewhere; a NUL would
+        // make the system calls act on a shorter name than the one checked.
         for (const std::string* n : {&e.temporary, &e.name, &e.old})
-            if (n->find('/') != std::string::npos || *n == "." || *n == "..") return std::nullopt;
+            if (n->find_first_of(std::string("/\0", 2)) != std::string::npos || *n == "." ||
+                *n == "..")
+                return std::nullopt;
         entries.push_back(e);
     }
     return std::nullopt;

@@ -78,8 +78,8 @@ std::vector<std::string> colours(const con::Screen& s, const Legend& legend) {
 }
 
 namespace {
-[[noreturn]] void throw_exit(int status) {
-    throw ExitCalled{status};
+[[noreturn]] void throw_exit(int status, const char* message) {
+    throw ExitCalled{status, message ? message : ""};
 }
 
 // The display columns of a row of UTF-8 text: the first byte of each character.

@@ -127,7 +127,7 @@ bool take_after(int fd, const struct stat& old, std::string& note) {
         ::fchown(fd, old.st_uid, old.st_gid) != 0) {
         const int error = errno;
         // The owner is out of reach, but the group may be one of ours.
-        if (now.st_gid != old.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        if (now.st_gid != old.st_gid) (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
         if (::fstat(fd, &now) != 0) return false;
         const bool owner = now.st_uid != old.st_uid, group = now.st_gid != old.st_gid;
         note = std::string(owner && group ? "the owner and group "
