@@ -43,7 +43,7 @@ std::uint64_t before_zero(std::uint64_t w) {
 // The key of the slice at p, from the kKeyBytes there: the bytes from its
 // first NUL on and those past the slice are zeroed. Straight-line word
 // operations, no branch: the slices of every record go through here.
-Key slice_key(const char* p) {
+[[gnu::always_inline]] inline Key slice_key(const char* p) {
     constexpr int kPast = static_cast<int>(kKeyBytes) - rec::kSliceLen;  // in the last word
     const std::uint64_t w0 = before_zero(load_low_first(p));
     // A word after one that held the NUL is all past the text.
