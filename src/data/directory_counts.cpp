@@ -40,12 +40,12 @@ std::uint64_t before_zero(std::uint64_t w) {
     return w & (((zero & (~zero + 1)) >> 7) - 1);
 }
 
-// The key of the slice at p, from the kKeyBytes there: the bytes from its
-// first NUL on and those past the slice are zeroed. Straight-line word
-// operations, no branch: the slices of every record go through here.
-[[gnu::always_inline]] inline Key slice_key(const char* p) {
+// The key of the slice at p, from the kKeyBytes there, whose first word with
+// its bytes from the NUL on zeroed is w0: the bytes from its first NUL on and
+// those past the slice are zeroed. Straight-line word operations, no branch:
+// the slices of every record go through here.
+[[gnu::always_inline]] inline Key slice_key(const char* p, std::uint64_t w0) {
     constexpr int kPast = static_cast<int>(kKeyBytes) - rec::kSliceLen;  // in the last word
-    const std::uint64_t w0 = before_zero(load_low_first(p));
     // A word after one that held the NUL is all past the text.
     const std::uint64_t w1 = before_zero(load_low_first(p + 8)) & -std::uint64_t{w0 >> 56 != 0};
     const std::uint64_t w2 =
@@ -58,7 +58,7 @@ std::uint64_t before_zero(std::uint64_t w) {
 Key name_key(const std::string& name) {
     char bytes[kKeyBytes] = {};
     std::memcpy(bytes, name.data(), name.size());
-    return slice_key(bytes);
+    return slice_key(bytes, before_zero(load_low_first(bytes)));
 }
 
 // The distinct keys of the names, each with the slices that hold it, in an
@@ -82,10 +82,11 @@ public:
         slots_[s].used = 1;
         return s;
     }
-    // False where the slice at p holds none of the keys, told from its
-    // first word alone without folding it: most slices hold no directory.
-    bool may_hold(const char* p) const {
-        const std::uint64_t bit = first_word_bit(before_zero(load_low_first(p)));
+    // False where a slice whose first word, its bytes from the NUL on zeroed,
+    // is w0 holds none of the keys, told without folding it: most slices hold
+    // no directory.
+    bool may_hold(std::uint64_t w0) const {
+        const std::uint64_t bit = first_word_bit(w0);
         return (firsts_[bit / 64] >> (bit % 64)) & 1;
     }
     void count(const Key& key) {
@@ -151,7 +152,8 @@ std::vector<std::int32_t> directory_counts(const Persons& persons,
         }
         for (int k = 0; k < rec::kSlices; ++k) {
             const char* slice = slices + rec::slice_offset(k);
-            if (tally.may_hold(slice)) tally.count(slice_key(slice));
+            const std::uint64_t w0 = before_zero(load_low_first(slice));
+            if (tally.may_hold(w0)) tally.count(slice_key(slice, w0));
         }
     }
     std::vector<std::int32_t> counts;
