@@ -65,9 +65,6 @@ constexpr int kShownRoom = 73;
 // The len + 1 bytes (at most kShownRoom) at offset of person record r into
 // string; the number read.
 std::size_t read_shown(const Persons& persons, int r, long offset, int len, char* string);
-// What the report writes of field f of person record r: its text up to the
-// NUL within the bytes read.
-std::string shown_text(const Persons& persons, int r, const ShownField& f);
 
 // The persons whose slice of wlen bytes at offset holds word, ignoring case,
 // ascending, into refno (room for persons.total); their count.
