@@ -7,6 +7,7 @@
 
 #include "check.hpp"
 #include "data/layout.hpp"
+#include "data/number_field.hpp"
 #include "dump.hpp"
 #include "eqls_rec/support.hpp"
 #include "record_writer.hpp"
@@ -35,6 +36,15 @@ public:
         for (int i = 0; i < len; ++i) t += byte();
         return t;
     }
+    // A number field's value of at most its column's digits; now and then
+    // one digit too many or a letter, which check faults.
+    std::string number(int digits) {
+        std::string n;
+        const int len = below(50) == 0 ? digits + 1 : below(digits + 1);
+        for (int i = 0; i < len; ++i) n += static_cast<char>('0' + below(10));
+        if (!n.empty() && below(50) == 0) n[0] = 'x';
+        return n;
+    }
     std::string identifier() {
         std::string id;
         const int len = below(20) == 0 ? 5 : 6;
@@ -55,8 +65,10 @@ TEST(EqlsRecRoundTrip, EveryPairCheckPassesBuildsBackFromItsDump) {
         std::vector<std::string> names;
         std::unordered_set<std::string> folded;
         for (recwriter::Person& p : persons) {
-            for (int f = 0; f < rec::kFieldCount; ++f)
-                p.field[f] = gen.text(rec::kFields[f].room - 1);
+            for (int f = 0; f < rec::kFieldCount; ++f) {
+                const int digits = core::number_digits(static_cast<rec::FieldId>(f));
+                p.field[f] = digits ? gen.number(digits) : gen.text(rec::kFields[f].room - 1);
+            }
             p[rec::IDNO] = gen.identifier();
             for (rec::FieldId id : {rec::STATE, rec::CITY, rec::OCCUPATION, rec::RACE})
                 if (!p[id].empty() && folded.insert(text::fold_case(p[id])).second && gen.below(2))
@@ -68,7 +80,7 @@ TEST(EqlsRecRoundTrip, EveryPairCheckPassesBuildsBackFromItsDump) {
         const auto sub = recwriter::directory_file(names);
         if (!rectool::check_files({"mas.rec", rectest::bytes(mas)},
                                   {"sub.rec", rectest::bytes(sub)})
-                 .empty())
+                 .problems.empty())
             continue;
         ++passed;
         rectool::RecordFiles back;
