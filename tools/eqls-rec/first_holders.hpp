@@ -40,9 +40,9 @@ public:
     }
 
     // The first record given with text, letter case aside; r, kept, when
-    // there was none.
-    long first_of(std::string_view text, long r) {
-        const std::uint64_t h = folded_hash(text);
+    // there was none. hash is folded_hash(text).
+    long first_of(std::string_view text, long r) { return first_of(text, folded_hash(text), r); }
+    long first_of(std::string_view text, std::uint64_t h, long r) {
         const auto tag = static_cast<std::uint32_t>(h >> 48) << 16;
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t s = h & mask;; s = (s + 1) & mask) {
@@ -59,6 +59,12 @@ public:
                 stricmp(start_of_(held), length, text.data(), text.size()) == 0)
                 return held;
         }
+    }
+
+    // A hint that a text of this hash is looked up soon: its slot is fetched
+    // meanwhile, as the slots of thousands of records miss the cache.
+    void prefetch(std::uint64_t hash) const {
+        __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
     }
 
 private:
