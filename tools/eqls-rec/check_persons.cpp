@@ -158,31 +158,34 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
         std::uint64_t idno_hash, name_hash;
     };
     std::array<Read, kAhead> ahead;
-    for (long r = 0; r < readable + kAhead; ++r) {
-        if (r < readable) {
-            const std::string_view record = record_at(file.text, r);
-            const auto keys = sound(record, value_masks(record.data()));
-            Read& read = ahead[static_cast<std::size_t>(r % kAhead)];
-            read = {keys.has_value(),
-                    keys ? *keys : Keys{identifier(record), looked_up_name(record)}, 0, 0};
-            read.idno_hash = folded_hash(read.keys.idno);
-            read.name_hash = folded_hash(read.keys.name);
-            identifiers.prefetch(read.idno_hash);
-            names.prefetch(read.name_hash);
-        }
-        const long q = r - kAhead;
-        if (q < 0) continue;
-        const Read& read = ahead[static_cast<std::size_t>(q % kAhead)];
-        if (!read.sound) report_record(file.path, q, record_at(file.text, q), problems);
+    const auto read_ahead = [&](long r) {
+        const std::string_view record = record_at(file.text, r);
+        const auto keys = sound(record, value_masks(record.data()));
+        Read& read = ahead[static_cast<std::size_t>(r % kAhead)];
+        read = {keys.has_value(), keys ? *keys : Keys{identifier(record), looked_up_name(record)},
+                0, 0};
+        read.idno_hash = folded_hash(read.keys.idno);
+        read.name_hash = folded_hash(read.keys.name);
+        identifiers.prefetch(read.idno_hash);
+        names.prefetch(read.name_hash);
+    };
+    const auto look_up = [&](long r) {
+        const Read& read = ahead[static_cast<std::size_t>(r % kAhead)];
+        if (!read.sound) report_record(file.path, r, record_at(file.text, r), problems);
         // The identifier search finds the first only.
-        if (const long first = identifiers.first_of(read.keys.idno, read.idno_hash, q); first != q)
-            problems.add(file.path, record_label(q) + "idno: repeats record " +
+        if (const long first = identifiers.first_of(read.keys.idno, read.idno_hash, r); first != r)
+            problems.add(file.path, record_label(r) + "idno: repeats record " +
                                         std::to_string(first) + ", letter case aside");
         // An empty name, or one that ends in a blank, the search field never sends.
         const std::string_view name = read.keys.name;
-        if (name.empty() || name.back() == ' ') continue;
-        if (const long first = names.first_of(name, read.name_hash, q); first != q)
-            same_names.add(first, q);
+        if (name.empty() || name.back() == ' ') return;
+        if (const long first = names.first_of(name, read.name_hash, r); first != r)
+            same_names.add(first, r);
+    };
+    // Record r - kAhead is looked up before record r takes its place.
+    for (long r = 0; r < readable + kAhead; ++r) {
+        if (r >= kAhead) look_up(r - kAhead);
+        if (r < readable) read_ahead(r);
     }
 }
 

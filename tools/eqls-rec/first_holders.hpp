@@ -9,24 +9,69 @@
 #include <string_view>
 #include <vector>
 
-#include "data/stricmp.hpp"
 #include "text/case_fold.hpp"
 
 namespace rectool {
 
-// A hash of the text with a-z folded, eight bytes a step.
+// The n < 8 bytes at p as one word, zero above them, from loads of a fixed
+// size (a copy of n bytes would be stored a byte at a time and read back).
+inline std::uint64_t short_word(const char* p, std::size_t n) {
+    if (n >= 4) {
+        std::uint32_t low, high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + n - 4, 4);
+        return low | std::uint64_t{high} << (8 * (n - 4));  // the bytes both hold agree
+    }
+    if (n == 0) return 0;
+    const auto byte = [p](std::size_t i) {
+        return std::uint64_t{static_cast<unsigned char>(p[i])};
+    };
+    return byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1));
+}
+
+// The text as words with a-z folded, each given to take(word): eight bytes a
+// step, the last word holding what is left.
+template <class Take>
+void folded_words(std::string_view text, Take take) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        take(fold::upper8(w));
+    }
+    take(fold::upper8(short_word(text.data() + i, text.size() - i)));
+}
+
+// A hash of the text with a-z folded.
 inline std::uint64_t folded_hash(std::string_view text) {
     std::uint64_t h = text.size() * 0x9E3779B97F4A7C15u;
-    for (std::size_t i = 0; i < text.size(); i += 8) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, text.data() + i, std::min<std::size_t>(8, text.size() - i));
-        h = (h ^ fold::upper8(w)) * 0xC2B2AE3D27D4EB4Fu;
+    folded_words(text, [&h](std::uint64_t w) {
+        h = (h ^ w) * 0xC2B2AE3D27D4EB4Fu;
         h ^= h >> 29;
-    }
+    });
     return h;
 }
 
-// text_of(r) gives the text of record r, as given to first_of.
+// Whether two texts without a NUL are equal as the lookups compare them
+// (stricmp): the same length, and the same bytes with a-z folded.
+inline bool folded_equal(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    std::uint64_t differ = 0;
+    std::size_t i = 0;
+    folded_words(a, [&](std::uint64_t w) {
+        const std::string_view rest = b.substr(std::min(i, b.size()));
+        std::uint64_t v;
+        if (rest.size() >= 8) {
+            std::memcpy(&v, rest.data(), 8);
+        } else {
+            v = short_word(rest.data(), rest.size());
+        }
+        differ |= w ^ fold::upper8(v);
+        i += 8;
+    });
+    return differ == 0;
+}
+
 // start_of(r) gives where the text of record r, as given to first_of,
 // starts; at most 65535 records of texts under 256 bytes, so that a slot
 // takes four bytes and the table of 32767 persons stays small.
@@ -55,9 +100,7 @@ public:
             if ((slot & 0xFFFF0000u) != tag) continue;
             const long held = static_cast<long>(slot & 0xFFFFu) - 1;
             const std::size_t length = lengths_[static_cast<std::size_t>(held)];
-            if (length == text.size() &&
-                stricmp(start_of_(held), length, text.data(), text.size()) == 0)
-                return held;
+            if (folded_equal(std::string_view(start_of_(held), length), text)) return held;
         }
     }
 
