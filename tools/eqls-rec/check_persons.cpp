@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "data/core.hpp"
 #include "data/layout.hpp"
@@ -118,25 +119,22 @@ std::string_view identifier(std::string_view record) {
     return field_text(record, rec::kFields[rec::IDNO].offset, rec::kFields[rec::IDNO].room);
 }
 
-// Checks the records the reader reads and gathers the persons that share a
-// name the lookup can reach: next[r] is the next record of r's name, -1
-// after the last; first[r] whether r is the first of a name held again.
+// The persons that share a name the lookup can reach: next[r] is the next
+// record of r's name, -1 after the last; last[r], for the first record of a
+// name held again, its last record, else -1.
 struct SameNames {
     std::vector<std::int32_t> next, last;
-    std::vector<bool> first;
     explicit SameNames(long n)
-        : next(static_cast<std::size_t>(n), -1),
-          last(static_cast<std::size_t>(n), -1),
-          first(static_cast<std::size_t>(n)) {}
+        : next(static_cast<std::size_t>(n), -1), last(static_cast<std::size_t>(n), -1) {}
     void add(long holder, long r) {
         const auto h = static_cast<std::size_t>(holder);
-        const std::int32_t tail = last[h] < 0 ? static_cast<std::int32_t>(holder) : last[h];
-        next[static_cast<std::size_t>(tail)] = static_cast<std::int32_t>(r);
+        next[static_cast<std::size_t>(last[h] < 0 ? holder : last[h])] =
+            static_cast<std::int32_t>(r);
         last[h] = static_cast<std::int32_t>(r);
-        first[h] = true;
     }
 };
 
+// Checks the records the reader reads and gathers those that share a name.
 void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
                    SameNames& same_names) {
     const long readable = e.readable();
@@ -193,18 +191,22 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
 // ("1, 4 and 9"), in the order of the first of them.
 void warn_of_same_names(const CheckedFile& file, const SameNames& same_names,
                         std::vector<std::string>& warnings) {
-    for (std::size_t r = 0; r < same_names.first.size(); ++r) {
-        if (!same_names.first[r]) continue;
-        std::string records = std::to_string(r);
-        for (std::int32_t h = same_names.next[r]; h >= 0;) {
-            const std::int32_t after = same_names.next[static_cast<std::size_t>(h)];
-            records += (after < 0 ? " and " : ", ") + std::to_string(h);
-            h = after;
+    static constexpr std::string_view kReach =
+        ", letter case aside; the name lookup reaches only the first";
+    for (std::size_t r = 0; r < same_names.last.size(); ++r) {
+        if (same_names.last[r] < 0) continue;
+        std::string line = file.path;
+        line += ": name ";
+        line += quoted(looked_up_name(record_at(file.text, static_cast<long>(r))));
+        line += " is in records ";
+        line += std::to_string(r);
+        for (std::int32_t h = same_names.next[r]; h >= 0;
+             h = same_names.next[static_cast<std::size_t>(h)]) {
+            line += h == same_names.last[r] ? " and " : ", ";
+            line += std::to_string(h);
         }
-        warnings.push_back(file.path + ": name " +
-                           quoted(looked_up_name(record_at(file.text, static_cast<long>(r)))) +
-                           " is in records " + records +
-                           ", letter case aside; the name lookup reaches only the first");
+        line += kReach;
+        warnings.push_back(std::move(line));
     }
 }
 
