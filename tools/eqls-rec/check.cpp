@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "check_lines.hpp"
 #include "check_persons.hpp"
@@ -165,14 +166,13 @@ int run_check(const std::string& dir, const std::string& year, std::FILE* out, s
     } else {
         report.problems.push_back(why);
     }
-    for (const std::string& line : report.problems) {
-        std::fputs(line.c_str(), out);
-        std::fputc('\n', out);
-    }
-    for (const std::string& line : report.warnings) {
-        std::fputs("eqls-rec: ", err);
-        std::fputs(line.c_str(), err);
-        std::fputc('\n', err);
+    // Standard error is unbuffered: its lines leave in one write, not three
+    // a line.
+    for (const auto& [lines, stream, prefix] :
+         {std::tuple{&report.problems, out, ""}, std::tuple{&report.warnings, err, "eqls-rec: "}}) {
+        std::string text;
+        for (const std::string& line : *lines) text.append(prefix).append(line).push_back('\n');
+        std::fwrite(text.data(), 1, text.size(), stream);
     }
     return report.problems.empty() ? 0 : 1;
 }
