@@ -39,21 +39,22 @@ unit:
 	cd $(BUILD)/test && ctest --output-on-failure -j $(JOBS)
 
 # A short, repeatable run of each fuzz target (fixed seed and run count) in
-# make test; make fuzz runs every target for FUZZ_SECONDS on FUZZ_WORKERS.
+# make test; make fuzz runs every target at once for FUZZ_SECONDS in all, the
+# FUZZ_CORES shared among them.
 FUZZ_RUNS ?= 1000
 FUZZ_SECONDS ?= 600
-FUZZ_WORKERS ?= 4
+FUZZ_CORES ?= $(shell nproc)
 fuzz-build:
 	$(call deps,test)
 	cmake -S . -B $(BUILD)/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
 	    -DEQLS_SANITIZE=ON -DEQLS_FUZZ=ON -DEQLS_TESTS=OFF -DEQLS_WERROR=ON >/dev/null
-	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_keys fuzz_files fuzz_data fuzz_csv
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_targets
 
 fuzz-short: fuzz-build
 	bash scripts/fuzz-run.sh $(BUILD)/fuzz/fuzz $(FUZZ_RUNS)
 
 fuzz: fuzz-build
-	bash scripts/fuzz-run.sh --seconds $(FUZZ_SECONDS) $(BUILD)/fuzz/fuzz $(FUZZ_WORKERS)
+	bash scripts/fuzz-run.sh --seconds $(FUZZ_SECONDS) $(BUILD)/fuzz/fuzz $(FUZZ_CORES)
 
 # A clean copy of the tree built as a packager builds it, then installed and
 # packaged from that build.

@@ -163,12 +163,16 @@ GeneratedFiles::GeneratedFiles(int count) : count_(count) {
     std::vector<Profile> people;
     std::set<std::string> directories;
     std::map<std::string, int> seen;
+    std::map<std::string, int> in_town;
     for (int r = 0; r < count; ++r) {
         people.push_back(generated_profile(random, r));
         for (auto id : {rec::STATE, rec::CITY, rec::OCCUPATION, rec::RACE})
             directories.insert(people.back()[id]);
         ++seen[fold(people.back()[rec::NAME])];
+        ++in_town[people.back()[rec::CITY]];
     }
+    for (const auto& [town, persons] : in_town)
+        if (busiest_town_.empty() || persons > in_town[busiest_town_]) busiest_town_ = town;
     if (count == rec::kMaxPersons && directories.size() != rec::kMaxDirectories)
         throw std::runtime_error("the generated persons name " +
                                  std::to_string(directories.size()) + " directories, not 999");

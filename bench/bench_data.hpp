@@ -30,10 +30,13 @@ public:
     const std::string& found_name() const { return found_name_; }
     // The directory that holds about 30 % of the persons.
     static const char* biggest_directory();
+    // The city most persons live in, the first in name order among equals.
+    const std::string& busiest_town() const { return busiest_town_; }
 
 private:
     int count_;
     std::string found_name_;
+    std::string busiest_town_;
     std::string folder_;
 };
 

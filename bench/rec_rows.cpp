@@ -13,8 +13,9 @@ const Baseline kCsvAndPair{"BM_CsvReadAndPairWrite", "CSV read + pair written"};
 
 // {csv} the profiles, {dir} the folder of the pair built from them, {persons}
 // its person file, {scratch} a folder to build into, {biggest} the biggest
-// directory; for the peers also {dump}, the person file dumped as CSV, and
-// {columns}, its state, city, occupation and race columns for cut -f.
+// directory, {town} the city most persons live in; for the peers also {dump},
+// the person file dumped as CSV, and {columns}, its state, city, occupation
+// and race columns for cut -f.
 const std::vector<RecRow>& rec_rows() {
     static const std::vector<RecRow> rows = {
         {"build",
@@ -34,6 +35,14 @@ const std::vector<RecRow>& rec_rows() {
          2.0,
          "grep -i {biggest} {dump} | LC_ALL=C sort -f",
          0.5},
+        {"find",
+         "find (age range, sex, city)",
+         {"find", "{dir}", "98", "--age", "25-60", "--sex", "female", "--city", "{town}"},
+         kOneRead,
+         2.0,
+         "awk -F, 'NR > 1 && $3 >= 25 && $3 <= 60 && $5 != \"\" && toupper($9) == \"{town}\"' "
+         "{dump}",
+         1.0},
         {"dirs",
          "dirs",
          {"dirs", "{dir}", "98"},
@@ -50,7 +59,8 @@ std::map<std::string, std::string> rec_values(const GeneratedFiles& files) {
             {"dir", files.folder()},
             {"persons", files.person_file()},
             {"scratch", files.scratch()},
-            {"biggest", GeneratedFiles::biggest_directory()}};
+            {"biggest", GeneratedFiles::biggest_directory()},
+            {"town", files.busiest_town()}};
 }
 
 std::string expand(const std::string& text, const std::map<std::string, std::string>& values) {

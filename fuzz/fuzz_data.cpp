@@ -16,6 +16,7 @@
 #include "data_screens/records.hpp"
 #include "features/lookup.hpp"
 #include "fuzz_driver.hpp"
+#include "fuzz_folder.hpp"
 #include "screen/console/conio.hpp"
 #include "screen/console/scripted.hpp"
 #include "shell/run.hpp"
@@ -101,18 +102,15 @@ void directories(const char* word) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::enter_temporary_folder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FileInput input;
     if (!fuzz::split_input(data, size, input)) return 0;
-    fuzz::write_files(input);
+    fuzz::write_files(input, fuzz::private_folder());
     std::string word(input.part.begin(), input.part.end());
     constexpr auto kSliceLen = static_cast<std::size_t>(rec::kSliceLen);
     word.resize(word.size() < kSliceLen ? word.size() : kSliceLen);
+    // The data layer opens the files by the names the reader gives them.
+    const fuzz::InPrivateFolder in_folder;
     reset_globals();
     std::strcpy(studfile, "mas98.rec");
     std::strcpy(clsfile, "sub98.rec");

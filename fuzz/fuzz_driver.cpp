@@ -1,39 +1,15 @@
 #include "fuzz_driver.hpp"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "data/layout.hpp"
+#include "fuzz_folder.hpp"
 #include "screen/console/conio.hpp"
 #include "screen/console/scripted.hpp"
 #include "shell/run.hpp"
 
 namespace fuzz {
-namespace {
-std::string g_folder;
-void remove_folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(g_folder, ec);
-}
-}  // namespace
-
-// In memory where the system has a tmpfs there: on a disk file system,
-// rewriting a truncated file starts its write-back at every close, and that
-// took most of each run.
-void enter_temporary_folder() {
-    char in_memory[] = "/dev/shm/eqls-fuzz-XXXXXX";
-    char on_disk[] = "/tmp/eqls-fuzz-XXXXXX";
-    char* dir = mkdtemp(in_memory);
-    if (!dir) dir = mkdtemp(on_disk);
-    if (!dir || chdir(dir) != 0) abort();
-    g_folder = dir;
-    atexit(remove_folder);
-}
 
 std::vector<int> keys_from(const unsigned char* data, std::size_t size, std::size_t max_keys) {
     std::vector<int> keys;
@@ -64,10 +40,8 @@ bool split_input(const unsigned char* data, std::size_t size, FileInput& input) 
 }
 
 namespace {
-void write(const char* path, const std::vector<unsigned char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+void write(const std::string& path, const std::vector<unsigned char>& bytes) {
+    write_file(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 std::string digits(std::size_t n, std::size_t width) {
@@ -76,7 +50,7 @@ std::string digits(std::size_t n, std::size_t width) {
 }
 }  // namespace
 
-void write_files(const FileInput& input) {
+void write_files(const FileInput& input, const std::string& folder) {
     const unsigned flags = input.flags;
     std::vector<unsigned char> persons = input.persons;
     constexpr auto kHeader = static_cast<std::size_t>(rec::kHeaderSize);
@@ -93,7 +67,7 @@ void write_files(const FileInput& input) {
             digits(static_cast<std::size_t>(present) + (flags >> 4), rec::kCountDigits).data(),
             rec::kCountDigits);
     }
-    write("mas98.rec", persons);
+    write(folder + "/mas98.rec", persons);
     std::vector<unsigned char> directories = input.directories;
     if (flags & 4) {
         constexpr auto kDirHeader = static_cast<std::size_t>(rec::kDirHeaderSize);
@@ -104,10 +78,11 @@ void write_files(const FileInput& input) {
                     digits(static_cast<std::size_t>(present) % 1000, rec::kDirCountDigits).data(),
                     rec::kDirCountDigits);
     }
-    write("sub98.rec", directories);
+    write(folder + "/sub98.rec", directories);
 }
 
 void run_program(const std::vector<int>& keys) {
+    const InPrivateFolder in_folder;
     reset_globals();
     con::Screen screen;
     con::ScriptedBackend backend;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace fuzz {
@@ -24,13 +25,11 @@ struct FileInput {
 };
 // False when the input is too short to hold the first four bytes.
 bool split_input(const unsigned char* data, std::size_t size, FileInput& input);
-// Writes mas98.rec and sub98.rec in the current directory, with the header
-// fields that the flags ask for made valid.
-void write_files(const FileInput& input);
+// Writes mas98.rec and sub98.rec in folder, with the header fields that the
+// flags ask for made valid.
+void write_files(const FileInput& input, const std::string& folder);
 
-// Makes a temporary folder the current directory; it is removed at exit.
-void enter_temporary_folder();
-// Starts the program as `eqls 98` in the current directory with these keys.
+// Starts the program as `eqls 98` in the private folder with these keys.
 void run_program(const std::vector<int>& keys);
 
 }  // namespace fuzz

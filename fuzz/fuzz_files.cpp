@@ -3,16 +3,12 @@
 #include <cstdint>
 
 #include "fuzz_driver.hpp"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::enter_temporary_folder();
-    return 0;
-}
+#include "fuzz_folder.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FileInput input;
     if (!fuzz::split_input(data, size, input)) return 0;
-    fuzz::write_files(input);
+    fuzz::write_files(input, fuzz::private_folder());
     fuzz::run_program(fuzz::keys_from(input.part.data(), input.part.size(), 400));
     return 0;
 }

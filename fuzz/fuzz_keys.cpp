@@ -6,11 +6,12 @@
 #include <string>
 
 #include "fuzz_driver.hpp"
+#include "fuzz_folder.hpp"
 #include "record_writer.hpp"
 
 namespace {
 
-void make_directory() {
+bool make_directory() {
     using recwriter::person;
     std::vector<recwriter::Person> persons;
     const char* cities[] = {"Port Elwen", "Harbourside", "Lindqvist"};
@@ -24,22 +25,20 @@ void make_directory() {
                                   {"readme1", std::string(72, 'r')}}));
     }
     std::string why;
-    fuzz::enter_temporary_folder();
-    if (!recwriter::write_file("mas98.rec", recwriter::person_file(persons), why) ||
+    const std::string& folder = fuzz::private_folder();
+    if (!recwriter::write_file(folder + "/mas98.rec", recwriter::person_file(persons), why) ||
         !recwriter::write_file(
-            "sub98.rec",
+            folder + "/sub98.rec",
             recwriter::directory_file({"Quorvalent Isles", "Nowhere", "Port Elwen", "Empty"}), why))
         abort();
+    return true;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    make_directory();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool made = make_directory();
+    (void)made;
     fuzz::run_program(fuzz::keys_from(data, size, 400));
     return 0;
 }

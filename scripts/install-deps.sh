@@ -57,6 +57,8 @@ test_tools=(
     "libgtest-dev|header gtest/gtest.h"
     "libgmock-dev|header gmock/gmock.h"
     "tmux|have tmux"
+    "python3|have python3"
+    "ncurses-bin|have tic"
     "xterm|have xterm"
     "xvfb|have Xvfb"
     "xdotool|have xdotool"

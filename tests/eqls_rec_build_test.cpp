@@ -109,6 +109,10 @@ TEST(EqlsRecBuild, RefusesWhatDoesNotFitAndWritesNothing) {
         {"idno,name\n980001,A,extra\n", {}, "p.csv:2: row: 3 values where the header names 2\n"},
         {"idno,name\n980001\n", {}, "p.csv:2: row: 1 value where the header names 2\n"},
         {"idno,name\n980001,\"open\n", {}, "p.csv:2: name: a quoted value is not closed\n"},
+        // A malformed quote is the one refusal, whatever the rows before it hold.
+        {"idno,name\n98001,A\n980002,\"x\"y\n",
+         {},
+         "p.csv:3: name: text after the closing quote\n"},
         {"idno\n98000a\n980002\n98000A\n",
          {},
          "p.csv:4: idno: 98000A is already the identifier on line 2\n"},
@@ -162,6 +166,27 @@ TEST(EqlsRecBuild, RefusesWhatDoesNotFitAndWritesNothing) {
          {},
          "p.csv:2: age: 13 characters, room for 11\np.csv:3: idno: 5 characters; an identifier "
          "has 6\n"},
+        // Number fields: digits only, no more than their column in the card
+        // (and, for the age, the listing) shows.
+        {"idno,age\n980001,150\n",
+         {},
+         "p.csv:2: age: \"150\" has 3 digits; the card and the listing show 2\n"},
+        {"idno,age\n980001,-3\n",
+         {},
+         "p.csv:2: age: \"-3\" holds more than digits; a number is digits only, or nothing\n"},
+        {"idno,age,height,weight\n980001, 4,1.8,70kg\n",
+         {},
+         "p.csv:2: age: \" 4\" holds more than digits; a number is digits only, or nothing\n"
+         "p.csv:2: height: \"1.8\" holds more than digits; a number is digits only, or nothing\n"
+         "p.csv:2: weight: \"70kg\" holds more than digits; a number is digits only, or "
+         "nothing\n"},
+        {"idno,weight\n980001,1000\n",
+         {},
+         "p.csv:2: weight: \"1000\" has 4 digits; the card shows 3\n"},
+        {"idno,height\n980001,\xC2\xBD\n",
+         {},
+         "p.csv:2: height: \"\xC2\xBD\" holds more than digits; a number is digits only, or "
+         "nothing\n"},
     };
     for (const auto& c : cases) {
         test::TempDir dir;
@@ -177,6 +202,40 @@ TEST(EqlsRecBuild, RefusesWhatDoesNotFitAndWritesNothing) {
         EXPECT_EQ(slurp("sub98.rec"), "old directories");
         EXPECT_EQ(files_in(".").size(), c.names ? 4u : 3u) << "a temporary was left behind";
     }
+}
+
+TEST(EqlsRecBuild, TakesNumbersOfDigitsWithinTheirColumnsAndEmptyOnes) {
+    rectool::RecordFiles files;
+    ASSERT_EQ(make("idno,age,height,weight\n980001,07,180,999\n980002,,,\n980003,9,0,72\n", files),
+              "");
+    EXPECT_EQ(field_at(bytes(files.persons), 0, rec::AGE), "07");
+    EXPECT_EQ(field_at(bytes(files.persons), 0, rec::WEIGHT), "999");
+    EXPECT_EQ(field_at(bytes(files.persons), 1, rec::HEIGHT), "");
+}
+
+// The name lookup folds a-z only and stops at the first match: every later
+// person of a name is warned about, the build goes ahead with status 0.
+TEST(EqlsRecBuild, WarnsOfPersonsOfTheSameName) {
+    test::TempDir dir;
+    spit("p.csv",
+         "idno,name\n"
+         "980001,Chen Wei\n"
+         "980002,Ana\n"
+         "980003,CHEN WEI\n"
+         "980004,\"Ana\"\n"
+         "980005,Jos\xC3\xA9\n"  // \xC3\xA9 and \xC3\x89 are not folded: two names
+         "980006,JOS\xC3\x89\n"
+         "980007,\n"
+         "980008,\n"  // no name is never searched for
+         "980009,chen wei\n");
+    rectest::Capture err;
+    EXPECT_EQ(rectool::run_build({"p.csv", std::nullopt, "98", "."}, err.file()), 0);
+    EXPECT_EQ(err.text(),
+              "p.csv:2: name: warning: Chen Wei is the name on lines 2, 4 and 10, letter case "
+              "aside; the name lookup reaches only the first\n"
+              "p.csv:3: name: warning: Ana is the name on lines 3 and 5, letter case aside; the "
+              "name lookup reaches only the first\n");
+    EXPECT_EQ(slurp("mas98.rec").size(), 128u + 9 * 612u);
 }
 
 TEST(EqlsRecBuild, HoldsAtMost32767PersonsAnd999Directories) {

@@ -176,6 +176,7 @@ TEST(EqlsRecCheck, FindsEachFault) {
 // Age, height and weight: digits only, no more than the card's and the
 // listing's column shows; an empty value passes.
 TEST(EqlsRecCheck, JudgesNumberFields) {
+    const std::string kNotDigits = " holds more than digits; a number is digits only, or nothing";
     const struct {
         rec::FieldId field;
         const char* value;
@@ -186,17 +187,21 @@ TEST(EqlsRecCheck, JudgesNumberFields) {
         {rec::AGE, "99", {}},
         {rec::HEIGHT, "999", {}},
         {rec::WEIGHT, "007", {}},
-        {rec::AGE, "150", {"mas98.rec: record 1: age: 3 digits; its column shows 2"}},
-        {rec::AGE, "-3", {"mas98.rec: record 1: age: \"-3\" is not digits"}},
-        {rec::AGE, "2 ", {"mas98.rec: record 1: age: \"2 \" is not digits"}},
+        {rec::AGE,
+         "150",
+         {"mas98.rec: record 1: age: \"150\" has 3 digits; the card and the listing show 2"}},
+        {rec::AGE, "-3", {"mas98.rec: record 1: age: \"-3\"" + kNotDigits}},
+        {rec::AGE, "2 ", {"mas98.rec: record 1: age: \"2 \"" + kNotDigits}},
         // Code page 437's superscript two, shown as UTF-8.
-        {rec::AGE, "\xFD", {"mas98.rec: record 1: age: \"\xC2\xB2\" is not digits"}},
-        {rec::HEIGHT, "1.8", {"mas98.rec: record 1: height: \"1.8\" is not digits"}},
-        {rec::WEIGHT, "6O", {"mas98.rec: record 1: weight: \"6O\" is not digits"}},
-        {rec::WEIGHT, "123456789", {"mas98.rec: record 1: weight: 9 digits; its column shows 3"}},
+        {rec::AGE, "\xFD", {"mas98.rec: record 1: age: \"\xC2\xB2\"" + kNotDigits}},
+        {rec::HEIGHT, "1.8", {"mas98.rec: record 1: height: \"1.8\"" + kNotDigits}},
+        {rec::WEIGHT, "6O", {"mas98.rec: record 1: weight: \"6O\"" + kNotDigits}},
+        {rec::WEIGHT,
+         "123456789",
+         {"mas98.rec: record 1: weight: \"123456789\" has 9 digits; the card shows 3"}},
         {rec::AGE,
          "4\t",
-         {"mas98.rec: record 1: age: \"4\xE2\x97\x8B\" is not digits",
+         {"mas98.rec: record 1: age: \"4\xE2\x97\x8B\"" + kNotDigits,
           "mas98.rec: record 1: age: control byte 9 at character 2, which the screen cannot "
           "draw"}},
         // A field that is no number takes any text.
@@ -294,7 +299,9 @@ TEST(EqlsRecCheck, PrintsWarningsOnStandardError) {
     rectest::spit("mas98.rec", p.mas);
     rectest::Capture out2, err2;
     EXPECT_EQ(rectool::run_check(".", "98", out2.file(), err2.file()), 1);
-    EXPECT_EQ(out2.text(), "./mas98.rec: record 1: age: 3 digits; its column shows 2\n");
+    EXPECT_EQ(
+        out2.text(),
+        "./mas98.rec: record 1: age: \"150\" has 3 digits; the card and the listing show 2\n");
     EXPECT_EQ(err2.text(), warning);
 }
 

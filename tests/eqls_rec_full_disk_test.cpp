@@ -108,13 +108,15 @@ std::optional<std::vector<std::string>> in_own_mounts(
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ends[0]);
-        std::string report;
-        if (!private_mounts(report)) {
-            report.insert(0, "N");
-        } else {
-            report = "Y";
-            for (const std::string& line : body()) report += line + '\0';
-        }
+        std::string reason;
+        const bool mounted = private_mounts(reason);
+        std::string report(1, mounted ? 'Y' : 'N');
+        if (!mounted) report += reason;
+        if (mounted)
+            for (const std::string& line : body()) {
+                report += line;
+                report += '\0';
+            }
         const bool written =
             ::write(ends[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
         ::_exit(written ? 0 : 1);

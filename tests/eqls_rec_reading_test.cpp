@@ -1,7 +1,7 @@
 // eqls-rec's reading commands never answer from a pair whose replacement was
-// cut short: right after a build killed at any step, list, show and dirs
-// answer from one whole pair (settling the journal first) or, where they may
-// not write, refuse and name the command that repairs it; they wait for a
+// cut short: right after a build killed at any step, list, show, dirs and
+// find answer from one whole pair (settling the journal first) or, where they
+// may not write, refuse and name the command that repairs it; they wait for a
 // build that runs, and with --no-wait refuse instead.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -26,8 +26,10 @@ const std::string kOldCsv = "idno,name,city\n980001,Ana,Lima\n980002,Bo,Lima\n";
 const std::string kNewCsv =
     "idno,name,city,state\n980001,Cy,Lima,Peru\n980003,Di,Cusco,Peru\n980004,Ed,Lima,Peru\n";
 
-const std::vector<std::vector<std::string>> kReadings = {
-    {"list", "out", "98", "Lima"}, {"show", "out", "98", "980001"}, {"dirs", "out", "98"}};
+const std::vector<std::vector<std::string>> kReadings = {{"list", "out", "98", "Lima"},
+                                                         {"show", "out", "98", "980001"},
+                                                         {"dirs", "out", "98"},
+                                                         {"find", "out", "98", "--city", "lima"}};
 
 Launch build(const std::string& csv, const std::string& year, const std::string& fault = "") {
     Launch launch{{"build", csv, "--year", year, "--out", "out"}};

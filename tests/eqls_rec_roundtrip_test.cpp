@@ -7,7 +7,6 @@
 
 #include "check.hpp"
 #include "data/layout.hpp"
-#include "data/number_field.hpp"
 #include "dump.hpp"
 #include "eqls_rec/support.hpp"
 #include "record_writer.hpp"
@@ -36,13 +35,10 @@ public:
         for (int i = 0; i < len; ++i) t += byte();
         return t;
     }
-    // A number field's value of at most its column's digits; now and then
-    // one digit too many or a letter, which check faults.
+    // A number field as build takes it: up to digits digits, or empty.
     std::string number(int digits) {
         std::string n;
-        const int len = below(50) == 0 ? digits + 1 : below(digits + 1);
-        for (int i = 0; i < len; ++i) n += static_cast<char>('0' + below(10));
-        if (!n.empty() && below(50) == 0) n[0] = 'x';
+        for (int i = below(digits + 1); i > 0; --i) n += static_cast<char>('0' + below(10));
         return n;
     }
     std::string identifier() {
@@ -65,11 +61,12 @@ TEST(EqlsRecRoundTrip, EveryPairCheckPassesBuildsBackFromItsDump) {
         std::vector<std::string> names;
         std::unordered_set<std::string> folded;
         for (recwriter::Person& p : persons) {
-            for (int f = 0; f < rec::kFieldCount; ++f) {
-                const int digits = core::number_digits(static_cast<rec::FieldId>(f));
-                p.field[f] = digits ? gen.number(digits) : gen.text(rec::kFields[f].room - 1);
-            }
+            for (int f = 0; f < rec::kFieldCount; ++f)
+                p.field[f] = gen.text(rec::kFields[f].room - 1);
             p[rec::IDNO] = gen.identifier();
+            p[rec::AGE] = gen.number(2);
+            p[rec::HEIGHT] = gen.number(3);
+            p[rec::WEIGHT] = gen.number(3);
             for (rec::FieldId id : {rec::STATE, rec::CITY, rec::OCCUPATION, rec::RACE})
                 if (!p[id].empty() && folded.insert(text::fold_case(p[id])).second && gen.below(2))
                     names.push_back(p[id]);

@@ -105,10 +105,10 @@ TEST(EqlsRecSharedFolder, ARebuiltPairKeepsOwnerAndGroupWhereTheBuilderMay) {
         test::TempDir dir;
         old_pair_in_out();
         ::chmod(dir.path().c_str(), 0755);
-        ::chown("out", nobody->uid, c.root_group_folder ? 0 : nobody->gid);
+        ASSERT_EQ(::chown("out", nobody->uid, c.root_group_folder ? 0 : nobody->gid), 0);
         if (c.root_group_folder) ::chmod("out", 02755);
         for (const char* f : {"out/mas98.rec", "out/sub98.rec"}) {
-            ::chown(f, c.before.uid, c.before.gid);
+            ASSERT_EQ(::chown(f, c.before.uid, c.before.gid), 0);
             ::chmod(f, c.before.mode);
         }
         Launch launch = build_new();

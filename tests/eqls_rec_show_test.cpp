@@ -147,13 +147,7 @@ std::string parsed(const std::string& card) {
         "    v = a.value\n"
         "    print('ADR=' + repr([v.street, v.city, v.region, v.country]))\n"
         "for n in getattr(c, 'note_list', []): print('NOTE=' + repr(n.value))\n";
-    rectest::spit("read.py", script);
-    std::FILE* p = popen("/usr/bin/python3 read.py 2>&1", "r");
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << out;
-    return out;
+    return rectest::python(script);
 }
 
 TEST_F(EqlsRecShow, VcardIsReadByAnAddressBookParser) {

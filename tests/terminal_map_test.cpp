@@ -3,6 +3,7 @@
 // system's key codes, and code page 437 bytes to a narrow terminal's glyphs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -33,19 +34,72 @@ TEST(TerminalColour, AnsiNumbersSwapRedAndBlue) {
     for (int d = 0; d < 16; ++d) EXPECT_EQ(con::ansi_colour(d), expected[d]) << "colour " << d;
 }
 
-TEST(TerminalColour, DepthFromColoursAndPairs) {
+// The screen's colours where the terminal has 256 and a pair to spare;
+// --colors=terminal the 16 as before; NO_COLOR (set, not empty) none.
+TEST(TerminalColour, DepthFromColoursPairsAndChoice) {
+    using con::ColourChoice;
     struct Case {
         int colours, pairs;
+        ColourChoice choice;
         ColourDepth depth;
     } cases[] = {
-        {256, 65536, ColourDepth::Sixteen}, {16, 256, ColourDepth::Sixteen},
-        {16, 128, ColourDepth::Sixteen},    {16, 64, ColourDepth::Eight},
-        {8, 64, ColourDepth::Eight},        {8, 63, ColourDepth::None},
-        {2, 2, ColourDepth::None},          {0, 0, ColourDepth::None},
+        {256, 65536, ColourChoice::Screen, ColourDepth::Fixed},
+        {256, 129, ColourChoice::Screen, ColourDepth::Fixed},
+        {256, 128, ColourChoice::Screen, ColourDepth::Sixteen},
+        {256, 65536, ColourChoice::Terminal, ColourDepth::Sixteen},
+        {256, 65536, ColourChoice::None, ColourDepth::None},
+        {16, 256, ColourChoice::Screen, ColourDepth::Sixteen},
+        {16, 128, ColourChoice::Screen, ColourDepth::Sixteen},
+        {16, 64, ColourChoice::Screen, ColourDepth::Eight},
+        {8, 64, ColourChoice::Screen, ColourDepth::Eight},
+        {8, 64, ColourChoice::Terminal, ColourDepth::Eight},
+        {8, 64, ColourChoice::None, ColourDepth::None},
+        {8, 63, ColourChoice::Screen, ColourDepth::None},
+        {2, 2, ColourChoice::Screen, ColourDepth::None},
+        {0, 0, ColourChoice::Screen, ColourDepth::None},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(con::colour_depth(c.colours, c.pairs), c.depth)
-            << c.colours << " colours, " << c.pairs << " pairs";
+        EXPECT_EQ(con::colour_depth(c.colours, c.pairs, c.choice), c.depth)
+            << c.colours << " colours, " << c.pairs << " pairs, choice "
+            << static_cast<int>(c.choice);
+}
+
+TEST(TerminalColour, ChoiceFromOptionAndNoColor) {
+    using con::ColourChoice;
+    EXPECT_EQ(con::colour_choice(false, nullptr), ColourChoice::Screen);
+    EXPECT_EQ(con::colour_choice(false, ""), ColourChoice::Screen);
+    EXPECT_EQ(con::colour_choice(true, nullptr), ColourChoice::Terminal);
+    EXPECT_EQ(con::colour_choice(true, ""), ColourChoice::Terminal);
+    EXPECT_EQ(con::colour_choice(false, "1"), ColourChoice::None);
+    EXPECT_EQ(con::colour_choice(true, "0"), ColourChoice::None);
+}
+
+// The palette entries that stand for the 16 colours with 256: within 10 of
+// each VGA text-mode colour in every channel, from the 6 x 6 x 6 cube
+// (16-231) and the grey ramp (232-255), which themes do not change.
+TEST(TerminalColour, FixedEntriesAreTheVgaColours) {
+    const int vga[16][3] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                            {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                            {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                            {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+    const int expected[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                              240, 63, 83, 87, 203, 207, 227, 231};
+    auto rgb = [](int entry) {
+        if (entry >= 232) {
+            const int v = 8 + 10 * (entry - 232);
+            return std::vector<int>{v, v, v};
+        }
+        const int levels[6] = {0, 95, 135, 175, 215, 255};
+        const int i = entry - 16;
+        return std::vector<int>{levels[i / 36], levels[i / 6 % 6], levels[i % 6]};
+    };
+    for (int d = 0; d < 16; ++d) {
+        const int entry = con::terminal_colour(d, ColourDepth::Fixed);
+        EXPECT_EQ(entry, expected[d]) << "colour " << d;
+        const std::vector<int> got = rgb(entry);
+        for (int ch = 0; ch < 3; ++ch) EXPECT_LE(std::abs(got[ch] - vga[d][ch]), 10) << d;
+        EXPECT_EQ(con::terminal_colour(d, ColourDepth::Sixteen), con::ansi_colour(d));
+    }
 }
 
 // For every attribute: the pair exists on the terminal, shows the attribute's
@@ -56,9 +110,8 @@ TEST(TerminalColour, EveryAttributeGetsAPairWithItsColours) {
         int pairs;
         std::size_t defined;  // pairs to define, pair 0 not among them
     } cases[] = {
-        {ColourDepth::Sixteen, 65536, 128},
-        {ColourDepth::Sixteen, 128, 127},
-        {ColourDepth::Eight, 64, 63},
+        {ColourDepth::Fixed, 65536, 128}, {ColourDepth::Sixteen, 65536, 128},
+        {ColourDepth::Sixteen, 128, 127}, {ColourDepth::Eight, 64, 63},
         {ColourDepth::Eight, 256, 64},
     };
     for (const auto& c : cases) {
@@ -76,8 +129,8 @@ TEST(TerminalColour, EveryAttributeGetsAPairWithItsColours) {
             const int fg = c.depth == ColourDepth::Eight ? attr & 7 : attr & 15;
             const int bg = (attr >> 4) & 7;
             ASSERT_TRUE(colours.count(look.pair)) << "attribute " << attr;
-            EXPECT_EQ(colours[look.pair],
-                      std::make_pair(con::ansi_colour(fg), con::ansi_colour(bg)))
+            EXPECT_EQ(colours[look.pair], std::make_pair(con::terminal_colour(fg, c.depth),
+                                                         con::terminal_colour(bg, c.depth)))
                 << "attribute " << attr;
             EXPECT_EQ(look.bold, c.depth == ColourDepth::Eight && (attr & 8)) << attr;
             EXPECT_EQ(look.blink, (attr & 128) != 0) << attr;

@@ -1,5 +1,6 @@
 #include "shell/closing.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "screen/colour.hpp"
@@ -7,18 +8,15 @@
 #include "screen/winclass.hpp"
 
 namespace {
-void exit_process(int status) {
+// The line goes after the terminal is given back, under the closing screen.
+void exit_process(int status, const char* message) {
     con::finish();
+    if (message) std::fprintf(stderr, "eqls: %s\n", message);
     std::exit(status);
 }
 ExitHook g_exit = exit_process;
-}  // namespace
 
-void set_exit_hook(ExitHook hook) {
-    g_exit = hook;
-}
-
-void end() {
+void closing_screen() {
     con::window(1, 1, 80, 25);
     con::textattr(colour::closing_screen);
     con::_setcursortype(con::NORMALCURSOR);
@@ -35,6 +33,21 @@ void end() {
     con::gotoxy(8, 16);
     con::cputs("Marvessa Software House - directories for readers the world over.");
     con::gotoxy(1, 18);
-    g_exit(0);
+}
+}  // namespace
+
+void set_exit_hook(ExitHook hook) {
+    g_exit = hook;
+}
+
+void end() {
+    closing_screen();
+    g_exit(0, nullptr);
     std::abort();  // an exit hook never returns
+}
+
+void end_failed(const std::string& why) {
+    closing_screen();
+    g_exit(1, why.c_str());
+    std::abort();
 }

@@ -13,8 +13,8 @@ void run_on(con::Screen& screen, con::Backend& backend, int argc, char** argv) {
 }
 
 namespace {
-[[noreturn]] void throw_exit(int status) {
-    throw ExitCalled{status};
+[[noreturn]] void throw_exit(int status, const char* message) {
+    throw ExitCalled{status, message ? message : ""};
 }
 }  // namespace
 

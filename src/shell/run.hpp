@@ -2,6 +2,8 @@
 // scripted backend for eqls-snapshot, the fuzz targets and the tests.
 #pragma once
 
+#include <string>
+
 #include "screen/console/backend.hpp"
 #include "screen/console/screen.hpp"
 #include "screen/console/scripted.hpp"
@@ -11,9 +13,10 @@
 [[noreturn]] void run_on(con::Screen& screen, con::Backend& backend, int argc, char** argv);
 
 // end() was reached under run_program; status is what the process would have
-// exited with.
+// exited with, message the line it would have written on standard error.
 struct ExitCalled {
     int status;
+    std::string message;
 };
 
 // Starts the program as `eqls 98` in the current directory on screen with

@@ -7,6 +7,7 @@
 #include "screen/colour.hpp"
 #include "screen/winclass.hpp"
 #include "shell/closing.hpp"
+#include "shell/failed_start.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/submenu1.hpp"
 
@@ -89,7 +90,7 @@ void start(int a, char** infile) {
     }
     std::memcpy(YEAR, infile[1], 3);
     name_files(YEAR);
-    if (!filetest()) end();
+    if (!filetest()) end_failed(person_file_failure(studfile));
     main_screen();
     main_menu();
 }

@@ -31,6 +31,22 @@ constexpr std::array<char32_t, 256> kGlyphs{{
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 }};
 
+// The highest code point among the glyphs, and the byte of each code point up
+// to it (-1 for none), so that a character converts without a search.
+constexpr char32_t kHighestGlyph = 0x266B;
+using Bytes = std::array<short, kHighestGlyph + 1>;
+constexpr Bytes bytes_of_glyphs() {
+    Bytes bytes{};
+    for (short& b : bytes) b = -1;
+    // From the top, so that the lowest byte of a glyph drawn twice wins; 0
+    // stays out, its blank is 32.
+    for (int b = 255; b >= 1; --b)
+        bytes[kGlyphs[static_cast<std::size_t>(b)]] = static_cast<short>(b);
+    for (char32_t c = 0; c < 128; ++c) bytes[c] = static_cast<short>(c);
+    return bytes;
+}
+constexpr Bytes kBytes = bytes_of_glyphs();
+
 }  // namespace
 
 char32_t cp437_glyph(unsigned char byte) {
@@ -38,10 +54,7 @@ char32_t cp437_glyph(unsigned char byte) {
 }
 
 int cp437_from_unicode(char32_t cp) {
-    if (cp < 128) return static_cast<int>(cp);
-    for (int b = 1; b < 256; ++b)
-        if (kGlyphs[b] == cp) return b;
-    return -1;
+    return cp <= kHighestGlyph ? kBytes[cp] : -1;
 }
 
 }  // namespace text

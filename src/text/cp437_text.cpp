@@ -1,6 +1,9 @@
 #include "text/cp437_text.hpp"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "text/case_fold.hpp"
 #include "text/cp437.hpp"
@@ -21,23 +24,48 @@ std::string describe(char32_t cp) {
     return shown + " (" + name + ")";
 }
 
+// The length of the run of ASCII other than NUL that text starts with, which
+// converts to itself; eight bytes a step.
+std::size_t ascii_run(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x80 * kOnes;
+    std::size_t n = 0;
+    for (std::uint64_t w; n + 8 <= text.size(); n += 8) {
+        std::memcpy(&w, text.data() + n, 8);
+        if (((w - kOnes) & ~w) & kHigh || w & kHigh) break;  // a NUL, or a byte past ASCII
+    }
+    while (n < text.size() && text[n] != 0 && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+    return n;
+}
+
 }  // namespace
 
 bool utf8_to_cp437(std::string_view utf8, std::string& out, TextFault& fault) {
-    out.clear();
-    for (std::size_t at = 0; at < utf8.size();) {
+    // Never more bytes than the UTF-8 has: one resize, then each byte in place.
+    out.resize(utf8.size());
+    char* to = out.data();
+    std::size_t at = 0;
+    const auto stop = [&](TextFault why) {
+        out.resize(static_cast<std::size_t>(to - out.data()));
+        fault = std::move(why);
+        return false;
+    };
+    while (at < utf8.size()) {
+        const std::size_t run = ascii_run(utf8.substr(at));
+        std::memcpy(to, utf8.data() + at, run);
+        to += run;
+        at += run;
+        if (at == utf8.size()) break;
         char32_t cp = 0;
         const std::size_t len = utf8::decode(utf8, at, cp);
-        if (len == 0) return fault = {at, "not valid UTF-8"}, false;
-        if (cp == 0) return fault = {at, "a NUL character cannot be stored"}, false;
+        if (len == 0) return stop({at, "not valid UTF-8"});
+        if (cp == 0) return stop({at, "a NUL character cannot be stored"});
         const int byte = cp437_from_unicode(cp);
-        if (byte < 0) {
-            fault = {at, describe(cp) + " has no code page 437 form"};
-            return false;
-        }
-        out.push_back(static_cast<char>(byte));
+        if (byte < 0) return stop({at, describe(cp) + " has no code page 437 form"});
+        *to++ = static_cast<char>(byte);
         at += len;
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return true;
 }
 

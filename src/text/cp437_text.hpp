@@ -25,6 +25,14 @@ constexpr bool is_control(unsigned char byte) {
     return byte < 32 || byte == 127;
 }
 
+// Whether any of the code page 437 bytes is a control code.
+inline bool has_control(std::string_view bytes) {
+    bool any = false;
+    for (char c : bytes)
+        any |= is_control(static_cast<unsigned char>(c));  // no early exit: vectorizes
+    return any;
+}
+
 // The first character of valid UTF-8 whose code page 437 byte is a control
 // code: a control character, or a glyph that stands for one (U+263A for 1).
 // False when there is none; otherwise its place and a description in fault.

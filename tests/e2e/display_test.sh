@@ -29,14 +29,14 @@ e2e_expect_style 1 1 "fg=default bg=default reverse"
 # the shaded logo as its checkerboard.
 E2E_LOCALE=C e2e_start 80 25 98
 e2e_expect_text 25 5 "aaaaaa    aaaaa"
-e2e_expect_style 25 5 "fg=10 bg=0 acs"
-e2e_expect_style 16 11 "fg=10 bg=0"
+e2e_expect_style 25 5 "fg=83 bg=16 acs"
+e2e_expect_style 16 11 "fg=83 bg=16"
 main_screen
 e2e_expect_text 1 1 "lqqqqq"
 e2e_expect_text 80 1 "k"
 e2e_expect_text 1 24 "mqqqqq"
-e2e_expect_style 1 1 "fg=11 bg=4 acs"
-e2e_expect_style 3 23 "fg=15 bg=4"
+e2e_expect_style 1 1 "fg=227 bg=19 acs"
+e2e_expect_style 3 23 "fg=231 bg=19"
 e2e_keys 4 Y
 e2e_wait_exit 0
 e2e_expect_terminal_restored

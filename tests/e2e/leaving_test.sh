@@ -21,9 +21,9 @@ size_of() { stat -c %s "$1"; }
 e2e_start 80 25 98
 e2e_to_main_menu
 e2e_quit
-e2e_expect_style 16 8 "fg=10 bg=0"
-e2e_expect_style 1 14 "fg=10 bg=0"
-e2e_expect_style 80 17 "fg=10 bg=0"
+e2e_expect_style 16 8 "fg=83 bg=16"
+e2e_expect_style 1 14 "fg=83 bg=16"
+e2e_expect_style 80 17 "fg=83 bg=16"
 # A cleared cell is left out of the capture: no cell there is a default one.
 default_cell() { [[ "$(e2e_style "$1" "$2")" =~ ^(no\ cell|fg=default\ bg=default)$ ]]; }
 for row in 18 19 21 25; do
@@ -31,6 +31,44 @@ for row in 18 19 21 25; do
         default_cell "$col" "$row" ||
             e2e_fail "column $col of row $row in '$(e2e_style "$col" "$row")', not the default colours"
     done
+done
+
+# After Ctrl-Z and fg the leaving is as clean: quitting or a terminate
+# leaves the shell's line and the rows below it in the default colours, and
+# the last attributes the program sends are the terminal's own.
+# The last attribute sequence the pane got before the shell's "exit=".
+last_sgr() {
+    local bytes
+    bytes=$(recorded "$1" 0)
+    grep -oE 'E\[[0-9;]*m' <<<"${bytes%%exit=*}" | tail -1
+}
+for how in quit TERM; do
+    log=$E2E_DIR/suspended-$how.bytes
+    e2e_start 80 25 98
+    record "$log"
+    e2e_to_main_menu
+    e2e_keys C-z
+    e2e_expect_screen_has "[stopped]"
+    e2e_keys Enter
+    e2e_expect_text 26 7 "1. Search person record"
+    if [ "$how" = quit ]; then
+        e2e_quit
+        row=18
+    else
+        e2e_signal TERM
+        e2e_wait_exit 143
+        e2e_expect_terminal_restored
+        row=$(($(e2e_cursor | cut -d' ' -f2)))
+    fi
+    stop_recording
+    e2e_expect_screen_has "exit="
+    e2e_expect_style 1 "$row" "fg=default bg=default"
+    for col in 10 40 80; do
+        default_cell "$col" "$((row + 1))" ||
+            e2e_fail "$how after fg: column $col of row $((row + 1)) in '$(e2e_style "$col" "$((row + 1))")'"
+    done
+    [[ "$(last_sgr "$log")" =~ ^E\[(0?|39\;49)m$ ]] ||
+        e2e_fail "$how after fg: the shell got '$(last_sgr "$log")' last"
 done
 
 # Never in an entry field, so the cursor's style never changed: the exit
@@ -41,7 +79,9 @@ record "$log"
 e2e_to_main_menu
 e2e_quit
 stop_recording
-[[ "$(recorded "$log" 0)" != *" q"* ]] || e2e_fail "a cursor style sent: $(recorded "$log" 0)"
+# A style set is CSI N SP q; the style request (DCS $ q SP q) may be recorded
+# too when the recording starts before the first update.
+[[ ! "$(recorded "$log" 0)" =~ E\[[0-9]*\ q ]] || e2e_fail "a cursor style sent: $(recorded "$log" 0)"
 
 # In the name field the style changes (underline, then block by Insert);
 # Ctrl-Z and the exit end on the terminal's own style, and fg resets no

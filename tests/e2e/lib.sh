@@ -31,6 +31,7 @@ mkdir "$E2E_DATA"
 E2E_TARGET=e2e
 unset TMUX
 export LC_ALL=C.UTF-8
+export PYTHONDONTWRITEBYTECODE=1  # the Python helpers leave no cache in the tree
 
 cat >"$E2E_DIR/tmux.conf" <<'EOF'
 set -g status off
@@ -171,7 +172,8 @@ e2e_expect_row_has() { e2e_until "expected '$2' in row $1" _e2e_row_has "$2" "$1
 e2e_expect_screen_has() { e2e_until "expected '$1' on the screen" _e2e_screen_has "$1"; }
 
 # Cell style at COL ROW: "fg=N bg=N" with the terminal's colour numbers (or
-# "default"), then " bold", " blink", " reverse" and " acs" (a character of
+# "default"; in the default 256-colour pane the system's colours 0-15 are
+# 16 19 34 37 124 127 130 248 240 63 83 87 203 207 227 231), then " bold", " blink", " reverse" and " acs" (a character of
 # the line-drawing set) when set.
 e2e_style() {
     e2e_tmux capture-pane -p -e -N -t "$E2E_TARGET" | perl "$E2E_LIB/cell_style.pl" "$1" "$2"

@@ -33,7 +33,7 @@ next_key() {
 main_menu_with_bar_on_2() {
     e2e_expect_text 25 6 "╔═════<< Easy Marvessa  >>═════╗"
     e2e_expect_text 3 23 "Easy Quorvalent Library System"
-    e2e_expect_style 26 8 "fg=5 bg=7"
+    e2e_expect_style 26 8 "fg=127 bg=248"
 }
 
 # From the main menu, lists directory NAME on a terminal of ROWS rows and

@@ -4,8 +4,9 @@
 # and the report started in an 80 x 25 terminal, which shows its first
 # part with a note of the rows shown, and all of it once the terminal grows
 # (listing_parts_test.sh goes through the parts).
-# Styles are in the terminal's colour numbers: light cyan 11 shows as 14,
-# blue 1 as 4 (the closing line's light green on blue is fg=10 bg=4).
+# Styles are in the terminal's colour numbers, the fixed palette entries of
+# a 256-colour terminal: light cyan 11 shows as 87, blue 1 as 19 (the
+# closing line's light green on blue is fg=83 bg=19).
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/listing_rows.sh"
 
@@ -18,9 +19,9 @@ page_header() {
     e2e_expect_text 1 2 "$(printf '%80s' '')"
     e2e_expect_text 1 3 "$headings"
     e2e_expect_text 1 4 "$separator"
-    e2e_expect_style 1 1 "fg=10 bg=0"
-    e2e_expect_style 48 1 "fg=10 bg=0"
-    e2e_expect_style 34 3 "fg=10 bg=0"
+    e2e_expect_style 1 1 "fg=83 bg=16"
+    e2e_expect_style 48 1 "fg=83 bg=16"
+    e2e_expect_style 34 3 "fg=83 bg=16"
 }
 
 # Rows FROM to TO of page 1 (entries 1-23 on rows 5, 7, ..., 49).
@@ -43,15 +44,15 @@ last_page() {
     done
     e2e_expect_text 1 49 "$(printf '%80s' '')"
     e2e_expect_text 1 50 "$(printf 'End of list.%37sENTER < SPACEBAR > TO CONTINUE ' '')"
-    e2e_expect_style 1 50 "fg=10 bg=4"
-    e2e_expect_style 79 50 "fg=10 bg=4"
-    e2e_expect_style 80 50 "fg=14 bg=0"
+    e2e_expect_style 1 50 "fg=83 bg=19"
+    e2e_expect_style 79 50 "fg=83 bg=19"
+    e2e_expect_style 80 50 "fg=87 bg=16"
     page_header "$1"
 }
 
 main_menu_with_bar_on() {
     e2e_expect_text 25 6 "╔═════<< Easy Marvessa  >>═════╗"
-    e2e_expect_style 26 "$1" "fg=5 bg=7"
+    e2e_expect_style 26 "$1" "fg=127 bg=248"
 }
 
 to_entry_window() {
@@ -64,9 +65,9 @@ to_entry_window() {
     e2e_keys 2
     e2e_expect_text 19 13 "╔══════════ Press Page Down Key ═══════════╗"
     e2e_expect_text 21 14 "Search Directory :                       "
-    e2e_expect_style 21 14 "fg=0 bg=7"
-    e2e_expect_style 39 14 "fg=11 bg=0"
-    e2e_expect_style 60 14 "fg=11 bg=0"
+    e2e_expect_style 21 14 "fg=16 bg=248"
+    e2e_expect_style 39 14 "fg=227 bg=16"
+    e2e_expect_style 60 14 "fg=227 bg=16"
     e2e_expect_cursor "39 14 1"
 }
 
@@ -92,9 +93,9 @@ e2e_keys Enter
 e2e_expect_text 1 50 "$separator"
 page_header vestmark
 first_page_rows 5 49
-e2e_expect_style 1 5 "fg=14 bg=0"
-e2e_expect_style 6 5 "fg=14 bg=0"
-e2e_expect_style 80 50 "fg=14 bg=0"
+e2e_expect_style 1 5 "fg=87 bg=16"
+e2e_expect_style 6 5 "fg=87 bg=16"
+e2e_expect_style 80 50 "fg=87 bg=16"
 e2e_expect_cursor_hidden
 e2e_keys Space
 last_page vestmark
@@ -117,14 +118,14 @@ e2e_expect_text 2 3 "║BAKER                  ║"
 e2e_expect_text 2 4 "║CLERK                  ║"
 e2e_expect_text 2 20 "║PORT ELWEN             ║"
 e2e_expect_text 2 21 "╚═══════════════════════╝"
-e2e_expect_style 3 3 "fg=13 bg=7"
-e2e_expect_style 25 3 "fg=13 bg=7"
-e2e_expect_style 3 4 "fg=2 bg=0"
+e2e_expect_style 3 3 "fg=207 bg=248"
+e2e_expect_style 25 3 "fg=207 bg=248"
+e2e_expect_style 3 4 "fg=34 bg=16"
 # Page Down in the browser: its last page, the bar on the last name.
 e2e_keys NPage
 e2e_expect_text 2 20 "║VESTMARK               ║"
 e2e_expect_text 2 3 "║FORESTER               ║"
-e2e_expect_style 3 20 "fg=13 bg=7"
+e2e_expect_style 3 20 "fg=207 bg=248"
 e2e_keys Enter
 e2e_expect_no_text 2 2 "╔═══════════════════════╗"
 e2e_expect_text 21 14 "Search Directory :VESTMARK               "

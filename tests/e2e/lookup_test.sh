@@ -25,17 +25,17 @@ lookup_menu() {
     e2e_expect_text 57 8 "║Quorvalent ID no. ║"
     e2e_expect_text 57 9 "╚══════════════════╝"
     local other=$((15 - $1))
-    e2e_expect_style 58 "$1" "fg=2 bg=7"
-    e2e_expect_style 75 "$1" "fg=2 bg=7"
-    e2e_expect_style 58 "$other" "fg=13 bg=0"
-    e2e_expect_style 57 6 "fg=3 bg=0"
+    e2e_expect_style 58 "$1" "fg=34 bg=248"
+    e2e_expect_style 75 "$1" "fg=34 bg=248"
+    e2e_expect_style 58 "$other" "fg=207 bg=16"
+    e2e_expect_style 57 6 "fg=130 bg=16"
 }
 
 name_entry() {
     e2e_expect_text 19 13 "╔══════════ Press Page Down key ═══════════╗"
     e2e_expect_text 21 14 "Enter Name:$1"
-    e2e_expect_style 21 14 "fg=0 bg=7"
-    e2e_expect_style 60 14 "fg=11 bg=0"
+    e2e_expect_style 21 14 "fg=16 bg=248"
+    e2e_expect_style 60 14 "fg=227 bg=16"
     e2e_expect_cursor "$((32 + ${#1})) 14 1"
 }
 
@@ -59,13 +59,13 @@ expect_card() {
     e2e_expect_text 5 17 "${11}"
     e2e_expect_text 2 2 "╔══════"
     e2e_expect_text 79 22 "╝"
-    e2e_expect_style 2 2 "fg=12 bg=0"
-    e2e_expect_style 14 3 "fg=14 bg=0"
-    e2e_expect_style 4 5 "fg=15 bg=0"
+    e2e_expect_style 2 2 "fg=63 bg=16"
+    e2e_expect_style 14 3 "fg=87 bg=16"
+    e2e_expect_style 4 5 "fg=231 bg=16"
     local cell
     for cell in "10 5" "72 5" "18 7" "51 7" "18 9" "51 11" "18 13" "5 17"; do
         # shellcheck disable=SC2086  # column and row
-        e2e_expect_style $cell "fg=10 bg=0"
+        e2e_expect_style $cell "fg=83 bg=16"
     done
     e2e_expect_cursor_hidden
 }
@@ -89,7 +89,7 @@ leave_and_quit() {
     e2e_keys Escape
     e2e_expect_no_text 57 6 "╔══Search record"
     e2e_expect_text 25 6 "╔═════<< Easy Marvessa  >>═════╗"
-    e2e_expect_style 26 7 "fg=5 bg=7"
+    e2e_expect_style 26 7 "fg=127 bg=248"
     e2e_keys 4 Y
     e2e_wait_exit 0
     e2e_expect_text 1 18 "exit=0"
@@ -99,7 +99,7 @@ leave_and_quit() {
 error_box() {
     e2e_expect_text 21 11 "╔═══════════════!ERROR!════════════════╗"
     e2e_expect_text 22 12 "$1"
-    e2e_expect_style 22 12 "fg=11 bg=1"
+    e2e_expect_style 22 12 "fg=227 bg=124"
     e2e_keys Space
     e2e_expect_no_text 22 12 "$1"
 }
@@ -129,7 +129,7 @@ lookup_menu 7
 e2e_keys R
 e2e_expect_text 24 13 "╔════════════════════════════════╗"
 e2e_expect_text 26 14 "Enter Quorvalent ID no :98    "
-e2e_expect_style 50 14 "fg=11 bg=0"
+e2e_expect_style 50 14 "fg=227 bg=16"
 e2e_expect_cursor "52 14 1"
 lookup_menu 8
 e2e_type V014
@@ -175,10 +175,10 @@ e2e_keys NPage
 e2e_expect_text 3 3 "ABERNATHY, COLM"
 e2e_expect_text 3 4 "ADAMS, NORA"
 e2e_expect_text 3 5 "BIRKELAND, ODA"
-e2e_expect_style 3 3 "fg=13 bg=7"
+e2e_expect_style 3 3 "fg=207 bg=248"
 e2e_keys Down
-e2e_expect_style 3 4 "fg=13 bg=7"
-e2e_expect_style 3 3 "fg=2 bg=0"
+e2e_expect_style 3 4 "fg=207 bg=248"
+e2e_expect_style 3 3 "fg=34 bg=16"
 e2e_keys Enter
 e2e_expect_no_text 3 3 "ABERNATHY"
 name_entry "ADAMS, NORA"

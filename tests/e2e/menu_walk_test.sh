@@ -20,20 +20,20 @@ e2e_expect_text 25 9 "║3. Registration               ║"
 e2e_expect_text 25 10 "║4. Quit                       ║"
 e2e_expect_text 25 11 "╚══════════════════════════════╝"
 e2e_expect_text 80 24 "╝"
-e2e_expect_style 25 6 "fg=3 bg=0"
-e2e_expect_style 31 6 "fg=10 bg=0"
-e2e_expect_style 56 9 "fg=3 bg=0"
+e2e_expect_style 25 6 "fg=130 bg=16"
+e2e_expect_style 31 6 "fg=83 bg=16"
+e2e_expect_style 56 9 "fg=130 bg=16"
 
 # The bar: the window colour inverted across the whole inner row.
 bar_on_row() {
     local row
     for row in 7 8 9 10; do
         if [ "$row" = "$1" ]; then
-            e2e_expect_style 26 "$row" "fg=5 bg=7"
-            e2e_expect_style 55 "$row" "fg=5 bg=7"
+            e2e_expect_style 26 "$row" "fg=127 bg=248"
+            e2e_expect_style 55 "$row" "fg=127 bg=248"
         else
-            e2e_expect_style 26 "$row" "fg=10 bg=0"
-            e2e_expect_style 55 "$row" "fg=10 bg=0"
+            e2e_expect_style 26 "$row" "fg=83 bg=16"
+            e2e_expect_style 55 "$row" "fg=83 bg=16"
         fi
     done
 }
@@ -46,16 +46,16 @@ main_screen=$(e2e_screen)
 e2e_keys 3
 e2e_expect_text 2 2 "╔═════════════════════════════<< REGISTRATION >>═════"
 e2e_expect_text 79 23 "╝"
-e2e_expect_style 2 2 "fg=12 bg=0"
+e2e_expect_style 2 2 "fg=63 bg=16"
 e2e_expect_text 3 3 "          E A S Y  Q U O R V A L E N T  L I B R A R Y  S Y S T E M      "
-e2e_expect_style 13 3 "fg=10 bg=0"
-e2e_expect_style 10 5 "fg=15 bg=0"
+e2e_expect_style 13 3 "fg=83 bg=16"
+e2e_expect_style 10 5 "fg=231 bg=16"
 e2e_expect_text 3 7 "────────────────────────────────────────────────────────────────────────────"
-e2e_expect_style 3 7 "fg=3 bg=0"
+e2e_expect_style 3 7 "fg=130 bg=16"
 e2e_expect_text 3 17 "────────────────────────────────────────────────────────────────────────────"
 e2e_expect_text 3 18 "                            Marvessa  "
-e2e_expect_style 31 18 "fg=10 bg=0"
-e2e_expect_style 31 22 "fg=15 bg=0"
+e2e_expect_style 31 18 "fg=83 bg=16"
+e2e_expect_style 31 22 "fg=231 bg=16"
 # The main screen still shows around the window.
 e2e_expect_text 1 24 "╚═"
 e2e_expect_text 3 1 "══════"
@@ -70,11 +70,11 @@ e2e_expect_text 3 11 "    CITY/TOWN :                 OCCUPATION : "
 e2e_expect_text 3 12 "      ADDRESS :"
 e2e_expect_text 3 13 "       E-MAIL :                    ICQ NO# :"
 e2e_expect_text 3 14 "       README : (Not more than 50 words) "
-e2e_expect_style 12 7 "fg=7 bg=0"
+e2e_expect_style 12 7 "fg=248 bg=16"
 e2e_expect_text 3 3 "                                                                            "
 e2e_expect_text 3 18 "────────────────────────────────────────────────────────────────────────────"
 e2e_expect_text 3 19 "                Submit to : Marvessa  "
-e2e_expect_style 30 19 "fg=10 bg=0"
+e2e_expect_style 30 19 "fg=83 bg=16"
 e2e_expect_text 32 2 "<< REGISTRATION >>"
 
 # A key: the window closes; the main screen and the menu are as they were,
@@ -84,8 +84,8 @@ e2e_expect_no_text 32 2 "<< REGISTRATION >>"
 same_screen() { [ "$(e2e_screen)" = "$main_screen" ]; }
 e2e_until "the main screen did not come back as it was" same_screen
 bar_on_row 9
-e2e_expect_style 3 23 "fg=15 bg=4"
-e2e_expect_style 40 17 "fg=11 bg=4"
+e2e_expect_style 3 23 "fg=231 bg=19"
+e2e_expect_style 40 17 "fg=227 bg=19"
 
 # Escape: the quit dialog, its bar on "Yes".
 e2e_keys Escape
@@ -93,10 +93,10 @@ e2e_expect_text 36 12 "╔══QUIT══╗"
 e2e_expect_text 36 13 "║Yes     ║"
 e2e_expect_text 36 14 "║No      ║"
 e2e_expect_text 36 15 "╚════════╝"
-e2e_expect_style 37 13 "fg=2 bg=7"
-e2e_expect_style 44 13 "fg=2 bg=7"
-e2e_expect_style 37 14 "fg=13 bg=0"
-e2e_expect_style 36 12 "fg=3 bg=0"
+e2e_expect_style 37 13 "fg=34 bg=248"
+e2e_expect_style 44 13 "fg=34 bg=248"
+e2e_expect_style 37 14 "fg=207 bg=16"
+e2e_expect_style 36 12 "fg=130 bg=16"
 
 # Enter answers "Yes": the closing screen, the shell going on at row 18.
 e2e_keys Enter

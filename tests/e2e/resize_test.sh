@@ -38,7 +38,7 @@ e2e_resize 80 25
 main_screen_whole
 e2e_expect_no_text 1 25 "eqls"
 e2e_expect_no_text 1 20 "eqls"
-e2e_expect_style 1 20 "fg=11 bg=4"
+e2e_expect_style 1 20 "fg=227 bg=19"
 
 # Larger: blank beside and below the screen.
 e2e_resize 100 30

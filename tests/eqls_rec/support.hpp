@@ -140,4 +140,16 @@ inline rectool::DumpText dump_of(const std::vector<unsigned char>& file) {
     return dump;
 }
 
+// What a python3 script prints (standard output and error), run in the
+// current directory; the test fails when it exits with an error.
+inline std::string python(const std::string& script) {
+    spit("script.py", script);
+    std::FILE* p = popen("/usr/bin/python3 script.py 2>&1", "r");
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    EXPECT_EQ(pclose(p), 0) << out;
+    return out;
+}
+
 }  // namespace rectest

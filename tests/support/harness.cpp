@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "common.hpp"
+#include "data/journal.hpp"
 #include "data_screens/records.hpp"
 #include "shell/closing.hpp"
 #include "text/cp437_text.hpp"
@@ -78,8 +79,8 @@ std::vector<std::string> colours(const con::Screen& s, const Legend& legend) {
 }
 
 namespace {
-[[noreturn]] void throw_exit(int status) {
-    throw ExitCalled{status};
+[[noreturn]] void throw_exit(int status, const char* message) {
+    throw ExitCalled{status, message ? message : ""};
 }
 
 // The display columns of a row of UTF-8 text: the first byte of each character.
@@ -123,6 +124,20 @@ std::string carets(const std::string& a, const std::string& b) {
     }
     if (!differs) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the pictures differ:\n" << report;
+}
+
+std::string journal_of(const std::vector<std::string>& names) {
+    std::vector<rec::JournalEntry> entries;
+    for (const std::string& name : names) {
+        rec::JournalEntry e;
+        e.temporary = rec::kTemporaryPrefix + name;
+        e.name = name;
+        e.size = 3;
+        e.hash = rec::content_hash(reinterpret_cast<const unsigned char*>("abc"), 3);
+        e.old = rec::kOldPrefix + name;
+        entries.push_back(e);
+    }
+    return rec::journal_text(entries);
 }
 
 ConsoleTest::ConsoleTest() : ConsoleTest(own_keys_) {}

@@ -1,6 +1,7 @@
 #include "build.hpp"
 
 #include <cstdio>
+#include <utility>
 
 #include "directories.hpp"
 #include "folder_lock.hpp"
@@ -8,22 +9,52 @@
 #include "profiles.hpp"
 #include "record_writer.hpp"
 #include "replacement.hpp"
+#include "same_names.hpp"
+#include "text/cp437_text.hpp"
 
 namespace rectool {
 
+namespace {
+
+// "2", "2 and 7", "2, 7 and 12".
+std::string listed(const std::vector<int>& lines) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += i + 1 == lines.size() ? " and " : ", ";
+        out += std::to_string(lines[i]);
+    }
+    return out;
+}
+
+std::vector<std::string> same_name_warnings(const PersonRecords& persons, const std::string& path) {
+    std::vector<std::string> warnings;
+    for (const std::vector<int>& group : same_name_groups(persons.records(), persons.count())) {
+        std::vector<int> lines;
+        for (int p : group) lines.push_back(persons.lines[static_cast<std::size_t>(p)][rec::NAME]);
+        const std::string name =
+            text::cp437_to_utf8(persons.value(group.front(), rec::NAME), false);
+        warnings.push_back(path + ":" + std::to_string(lines.front()) + ": name: warning: " + name +
+                           " is the name on lines " + listed(lines) +
+                           ", letter case aside; the name lookup reaches only the first");
+    }
+    return warnings;
+}
+
+}  // namespace
+
 bool make_record_files(const Source& profiles, const std::optional<Source>& names,
                        const std::string& year, RecordFiles& files, Refusals& refusals) {
-    const std::vector<ProfileRow> rows = read_profiles(profiles, refusals);
+    PersonRecords persons;
+    read_profiles(profiles, persons, refusals);
     const std::vector<std::string> directories =
         names ? read_directory_names(*names, refusals)
-              : directories_from(rows, profiles.path, refusals);
+              : directories_from(persons, profiles.path, refusals);
     if (!refusals.empty()) return false;
-    std::vector<recwriter::Person> persons;
-    persons.reserve(rows.size());
-    for (const ProfileRow& row : rows) persons.push_back(row.person);
+    files.warnings = same_name_warnings(persons, profiles.path);
     recwriter::PersonFileOptions options;
     options.year = year;
-    files.persons = recwriter::person_file(persons, options);
+    recwriter::put_person_header(persons.file, static_cast<std::size_t>(persons.count()), options);
+    files.persons = std::move(persons.file);
     files.directories = recwriter::directory_file(directories);
     return true;
 }
@@ -57,6 +88,7 @@ int run_build(const BuildRequest& request, std::FILE* err) {
         for (const std::string& line : refusals.lines()) std::fprintf(err, "%s\n", line.c_str());
         return 1;
     }
+    for (const std::string& line : files.warnings) std::fprintf(err, "%s\n", line.c_str());
     const std::vector<NewFile> pair{{"mas" + request.year + ".rec", &files.persons},
                                     {"sub" + request.year + ".rec", &files.directories}};
     if (!replace_files(request.out_dir, lock.fd(), pair, why, err)) {

@@ -14,9 +14,13 @@ namespace rectool {
 struct RecordFiles {
     std::vector<unsigned char> persons;      // mas<YY>.rec
     std::vector<unsigned char> directories;  // sub<YY>.rec
+    // What the files hold that a reader cannot use whole, each a line
+    // file:line: field: warning: ...; persons of the same name, so far.
+    std::vector<std::string> warnings;
 };
 
-// Both files' bytes; false with every refusal when the input does not fit.
+// Both files' bytes and their warnings; false with every refusal when the
+// input does not fit.
 bool make_record_files(const Source& profiles, const std::optional<Source>& names,
                        const std::string& year, RecordFiles& files, Refusals& refusals);
 
@@ -31,8 +35,8 @@ struct BuildRequest {
 // Writes out_dir/mas<YY>.rec and out_dir/sub<YY>.rec together, making
 // out_dir first when it is missing (as mkdir -p does), holding the folder's
 // lock for the whole run (see replacement.hpp): the folder keeps the old pair
-// or gets the new one whole. Refusals and failures go to err. The
-// exit status.
+// or gets the new one whole. Refusals, warnings and failures go to err. The
+// exit status; a warning leaves it 0.
 int run_build(const BuildRequest& request, std::FILE* err);
 
 }  // namespace rectool

@@ -7,7 +7,6 @@
 
 #include "data/core.hpp"
 #include "data/layout.hpp"
-#include "data/number_field.hpp"
 #include "first_holders.hpp"
 #include "profiles.hpp"
 #include "record_reading.hpp"
@@ -54,16 +53,7 @@ std::optional<std::string> field_fault(rec::FieldId id, std::string_view text) {
     if (text.size() == static_cast<std::size_t>(room))
         return "no NUL within its " + std::to_string(room) + " bytes";
     if (auto reason = misfit(id, text)) return reason;
-    switch (core::number_fault(id, text)) {
-        case core::NumberFault::NotDigits:
-            return quoted(text) + " is not digits";
-        case core::NumberFault::TooManyDigits:
-            return std::to_string(text.size()) + " digits; its column shows " +
-                   std::to_string(core::number_digits(id));
-        case core::NumberFault::None:
-            break;
-    }
-    return std::nullopt;
+    return number_misfit(id, text);
 }
 
 // Every problem of one person record, value by value.

@@ -15,8 +15,8 @@ namespace rectool {
 namespace {
 
 // Every command, in the order the usage and the help name them.
-const Command* const kCommands[] = {&build_command, &dump_command, &check_command,
-                                    &list_command,  &show_command, &dirs_command};
+const Command* const kCommands[] = {&build_command, &dump_command, &check_command, &list_command,
+                                    &show_command,  &find_command, &dirs_command};
 
 // The usage line of one command, or of all of them.
 std::string usage_of(const Command* only) {
@@ -124,7 +124,7 @@ bool wait_of(const Parsed& parsed) {
 int run_cli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (args.empty())
-        return usage_error(err, "name a command: build, dump, check, list, show or dirs");
+        return usage_error(err, "name a command: build, dump, check, list, show, find or dirs");
     const std::string& name = args.front();
     if (name == "--help" || name == "-h") {
         std::string help;

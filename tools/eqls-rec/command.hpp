@@ -43,6 +43,7 @@ extern const Command check_command;
 extern const Command list_command;
 extern const Command show_command;
 extern const Command dirs_command;
+extern const Command find_command;
 
 // Says what is wrong with the command line on err; the status 2.
 int usage_error(std::FILE* err, const std::string& what);

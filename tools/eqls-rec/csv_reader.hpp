@@ -5,6 +5,7 @@
 // are, so the reader serves any ASCII-compatible encoding.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,44 @@ struct CsvFault {
     int line = 0;
     int column = 0;  // 0-based position of the value in its row
     std::string reason;
+};
+
+// A value as the cursor gives it: a view into the data, or, for a quoted
+// value with doubled quotes, into the cursor's own copy of it.
+struct CsvField {
+    std::string_view text;
+    int line = 0;
+};
+
+// The rows of a CSV text one at a time, each value a view, so that a large
+// file is read without a copy of every row.
+class CsvCursor {
+public:
+    explicit CsvCursor(std::string_view data);
+
+    // The next row of data into row, its views valid until the next call.
+    // False at the end of the data, or at a misplaced or unclosed quote,
+    // which fault() then describes.
+    bool next(std::vector<CsvField>& row);
+    const CsvFault* fault() const { return failed_ ? &fault_ : nullptr; }
+
+private:
+    bool at_line_end() const;
+    bool at_value_end() const;
+    bool at_lone_cr() const;
+    void skip_line_end();
+    bool plain(std::size_t column, CsvField& field);
+    bool quoted(std::size_t column, CsvField& field);
+    bool fail(std::size_t column, const char* reason);
+
+    std::string_view data_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    bool failed_ = false;
+    CsvFault fault_;
+    // Per column, a quoted value with doubled quotes; a deque, so that the
+    // texts of the columns before stay where they are as it grows.
+    std::deque<std::string> unquoted_;
 };
 
 // Every row of data; a line with nothing on it is no row. False, with the

@@ -6,19 +6,34 @@
 #include <unordered_map>
 
 #include "csv_reader.hpp"
+#include "text/case_fold.hpp"
 #include "text/cp437_text.hpp"
 
 namespace rectool {
 namespace {
+
+// Names folded as the directory lookup compares them, found by a view of a
+// name without a copy of it.
+struct FoldedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using FoldedNames = std::unordered_map<std::string, int, FoldedHash, std::equal_to<>>;
 
 // Collects names in order, refusing what the directory field could not take.
 class NameList {
 public:
     NameList(const std::string& path, Refusals& refusals) : path_(path), refusals_(refusals) {}
 
-    void add(const std::string& name, int line, std::string_view field) {
+    void add(std::string_view name, int line, std::string_view field) {
         if (auto reason = misfit(name)) return refusals_.add(path_, line, field, *reason);
-        const auto [it, fresh] = seen_.emplace(text::fold_case(name), line);
+        char folded[rec::kDirNameMax] = {};
+        for (std::size_t i = 0; i < name.size(); ++i)
+            folded[i] = static_cast<char>(fold::upper(static_cast<unsigned char>(name[i])));
+        const std::string_view key(folded, name.size());
+        auto it = seen_.find(key);
+        const bool fresh = it == seen_.end();
+        if (fresh) it = seen_.emplace(std::string(key), line).first;
         if (!fresh) {
             if (!merge_case_) {
                 refusals_.add(
@@ -26,7 +41,7 @@ public:
                     "same name as line " + std::to_string(it->second) + ", letter case aside");
             }
         } else if (names_.size() < static_cast<std::size_t>(rec::kMaxDirectories)) {
-            names_.push_back(name);
+            names_.emplace_back(name);
         } else if (!over_) {
             over_ = true;
             refusals_.add(path_, line, field,
@@ -38,7 +53,7 @@ public:
     std::vector<std::string> take() { return std::move(names_); }
 
 private:
-    static std::optional<std::string> misfit(const std::string& name) {
+    static std::optional<std::string> misfit(std::string_view name) {
         if (name.size() > static_cast<std::size_t>(rec::kDirNameMax))
             return std::to_string(name.size()) + " characters; a directory name takes at most " +
                    std::to_string(rec::kDirNameMax);
@@ -50,21 +65,23 @@ private:
     const std::string& path_;
     Refusals& refusals_;
     std::vector<std::string> names_;
-    std::unordered_map<std::string, int> seen_;
+    FoldedNames seen_;
     bool merge_case_ = false;
     bool over_ = false;
 };
 
 }  // namespace
 
-std::vector<std::string> directories_from(const std::vector<ProfileRow>& persons,
-                                          const std::string& path, Refusals& refusals) {
+std::vector<std::string> directories_from(const PersonRecords& persons, const std::string& path,
+                                          Refusals& refusals) {
     NameList list(path, refusals);
     list.merge_case();
-    for (const ProfileRow& row : persons) {
+    for (int p = 0; p < persons.count(); ++p) {
         for (rec::FieldId id : {rec::STATE, rec::CITY, rec::OCCUPATION, rec::RACE}) {
-            if (!row.person[id].empty())
-                list.add(row.person[id], row.line[id], rec::kFields[id].name);
+            const std::string_view value = persons.value(p, id);
+            if (!value.empty())
+                list.add(value, persons.lines[static_cast<std::size_t>(p)][id],
+                         rec::kFields[id].name);
         }
     }
     return list.take();

@@ -14,8 +14,8 @@ namespace rectool {
 // by person in that order, as first seen. Values equal but for letter case
 // count as one: the directory lookup ignores case and would only ever find
 // the first of them.
-std::vector<std::string> directories_from(const std::vector<ProfileRow>& persons,
-                                          const std::string& path, Refusals& refusals);
+std::vector<std::string> directories_from(const PersonRecords& persons, const std::string& path,
+                                          Refusals& refusals);
 
 // One name a line, UTF-8, LF or CR LF; empty lines are skipped.
 std::vector<std::string> read_directory_names(const Source& source, Refusals& refusals);

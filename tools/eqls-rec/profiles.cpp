@@ -1,13 +1,31 @@
 #include "profiles.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
 #include "csv_reader.hpp"
+#include "data/number_field.hpp"
+#include "record_writer.hpp"
+#include "text/case_fold.hpp"
 #include "text/cp437_text.hpp"
 
 namespace rectool {
+
+std::string_view PersonRecords::records() const {
+    const auto* data = reinterpret_cast<const char*>(file.data());
+    return {data + rec::kHeaderSize, file.size() - static_cast<std::size_t>(rec::kHeaderSize)};
+}
+
+std::string_view PersonRecords::value(int person, rec::FieldId id) const {
+    const rec::Field& f = rec::kFields[id];
+    const auto* at =
+        reinterpret_cast<const char*>(file.data()) + rec::person_offset(person) + f.offset;
+    return {at, static_cast<std::size_t>(std::find(at, at + f.room, '\0') - at)};
+}
+
 namespace {
 
 using Columns = std::vector<rec::FieldId>;
@@ -25,11 +43,12 @@ std::string shown(std::string_view utf8) {
     return text::cp437_to_utf8(bytes, false) + (cut ? "..." : "");
 }
 
-bool read_header(const CsvRow& row, const std::string& path, Columns& columns, Refusals& refusals) {
+bool read_header(const std::vector<CsvField>& row, const std::string& path, Columns& columns,
+                 Refusals& refusals) {
     std::array<bool, rec::kFieldCount> seen{};
     bool ok = true;
-    for (const CsvCell& cell : row) {
-        const auto id = recwriter::field_by_name(cell.text);
+    for (const CsvField& cell : row) {
+        const auto id = recwriter::field_by_name(std::string(cell.text));
         if (!id) {
             refusals.add(path, cell.line, shown(cell.text), "unknown column");
             ok = false;
@@ -67,6 +86,19 @@ std::optional<std::string> misfit(rec::FieldId id, std::string_view bytes) {
     return std::nullopt;
 }
 
+std::optional<std::string> number_misfit(rec::FieldId id, std::string_view bytes) {
+    const core::NumberFault fault = core::number_fault(id, bytes);
+    if (fault == core::NumberFault::None) return std::nullopt;
+    std::string value(1, '"');
+    value.append(text::cp437_to_utf8(bytes, false)).push_back('"');
+    if (fault == core::NumberFault::NotDigits)
+        return value + " holds more than digits; a number is digits only, or nothing";
+    // The age is in the listing's entries too.
+    const char* shown_by = id == rec::AGE ? "the card and the listing show" : "the card shows";
+    return value + " has " + std::to_string(bytes.size()) + " digits; " + shown_by + " " +
+           std::to_string(core::number_digits(id));
+}
+
 namespace {
 
 // A line break in a readme line: the card shows each readme field as one row,
@@ -78,93 +110,144 @@ std::string readme_break(rec::FieldId id) {
     return why + "put the text after it into the next readme field, " + rec::kFields[id + 1].name;
 }
 
-bool take_value(const CsvCell& cell, rec::FieldId id, const std::string& path, std::string& out,
-                Refusals& refusals) {
-    text::TextFault fault;
-    const char* name = rec::kFields[id].name;
-    const bool converted = text::utf8_to_cp437(cell.text, out, fault);
-    if (!converted || text::find_control(cell.text, fault)) {
-        const auto before = cell.text.begin() + static_cast<std::ptrdiff_t>(fault.at);
-        const int line = cell.line + static_cast<int>(std::count(cell.text.begin(), before, '\n'));
-        const char c = cell.text[fault.at];
-        const bool readme = id >= rec::README1 && id <= rec::README5;
-        const bool line_break = converted && readme && (c == '\n' || c == '\r');
-        refusals.add(path, line, name, line_break ? readme_break(id) : fault.reason);
-        return false;
-    }
-    if (auto reason = misfit(id, out)) {
-        refusals.add(path, cell.line, name, *reason);
-        return false;
-    }
-    return true;
+// The most rows a CSV text can hold after its header: one a line.
+std::size_t rows_at_most(std::string_view text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// An identifier of 6 bytes as one number, letters a-z folded.
+std::uint64_t identifier_key(std::string_view idno) {
+    std::uint64_t key = 0;
+    for (char c : idno)
+        key = key << 8 | static_cast<unsigned>(fold::upper(static_cast<unsigned char>(c)));
+    return key;
 }
 
 class ProfileReader {
 public:
-    ProfileReader(const std::string& path, Refusals& refusals) : path_(path), refusals_(refusals) {}
+    ProfileReader(const Source& source, PersonRecords& persons)
+        : path_(source.path), text_(source.text), persons_(persons) {}
 
-    void read(const std::vector<CsvRow>& rows, std::vector<ProfileRow>& out) {
-        if (rows.empty()) return refusals_.add(path_, 1, "header", "no header row");
-        if (!read_header(rows.front(), path_, columns_, refusals_)) return;
-        for (std::size_t r = 1; r < rows.size(); ++r) {
-            if (out.size() == rec::kMaxPersons) {
-                return refusals_.add(path_, rows[r].front().line, "row",
-                                     "more than " + std::to_string(rec::kMaxPersons) + " persons");
-            }
-            ProfileRow person;
-            if (take_row(rows[r], person)) out.push_back(std::move(person));
+    // The refusals go to refusals: those of the rows, or, when the CSV itself
+    // is malformed, that fault alone.
+    void read(Refusals& refusals) {
+        CsvCursor cursor(text_);
+        std::vector<CsvField> row;
+        bool taking = false;
+        if (cursor.next(row)) {
+            for (const CsvField& cell : row) header_.emplace_back(cell.text);
+            taking = read_header(row, path_, columns_, found_);
+        } else if (!cursor.fault()) {
+            found_.add(path_, 1, "header", "no header row");
         }
+        reserve();
+        // Past a bad header or the last person the rest is still read, for a
+        // malformed quote further on.
+        while (cursor.next(row)) {
+            if (!taking) continue;
+            if (persons_.count() == rec::kMaxPersons) {
+                found_.add(path_, row.front().line, "row",
+                           "more than " + std::to_string(rec::kMaxPersons) + " persons");
+                taking = false;
+                continue;
+            }
+            take_row(row);
+        }
+        if (const CsvFault* fault = cursor.fault()) {
+            const bool named = static_cast<std::size_t>(fault->column) < header_.size();
+            refusals.add(path_, fault->line, named ? shown(header_[fault->column]) : "header",
+                         fault->reason);
+            return;
+        }
+        refusals.add_all(found_);
     }
 
 private:
-    bool take_row(const CsvRow& row, ProfileRow& person) {
+    void reserve() {
+        const std::size_t most =
+            std::min(rows_at_most(text_), static_cast<std::size_t>(rec::kMaxPersons));
+        persons_.file.reserve(static_cast<std::size_t>(rec::person_offset(static_cast<int>(most))));
+        persons_.file.assign(static_cast<std::size_t>(rec::kHeaderSize), 0);
+        persons_.lines.reserve(most);
+        identifiers_.reserve(most);
+    }
+
+    // The row's values straight into the next record, which stays only when
+    // every value suits.
+    void take_row(const std::vector<CsvField>& row) {
         if (row.size() != columns_.size()) {
-            refusals_.add(path_, row.front().line, "row",
-                          counted(row.size(), "value") + " where the header names " +
-                              std::to_string(columns_.size()));
-            return false;
+            found_.add(path_, row.front().line, "row",
+                       counted(row.size(), "value") + " where the header names " +
+                           std::to_string(columns_.size()));
+            return;
         }
+        const std::size_t start = persons_.file.size();
+        persons_.file.resize(start + static_cast<std::size_t>(rec::kRecordSize));
+        std::array<int, rec::kFieldCount> lines{};
         bool ok = true;
         for (std::size_t c = 0; c < row.size(); ++c) {
             const rec::FieldId id = columns_[c];
-            person.line[id] = row[c].line;
-            ok = take_value(row[c], id, path_, person.person[id], refusals_) && ok;
+            lines[id] = row[c].line;
+            ok = take_value(row[c], id, persons_.file.data() + start) && ok;
         }
-        return ok && unique_identifier(person);
+        if (ok && unique_identifier(lines[rec::IDNO], start)) {
+            persons_.lines.push_back(lines);
+            return;
+        }
+        persons_.file.resize(start);
+    }
+
+    bool take_value(const CsvField& cell, rec::FieldId id, unsigned char* record) {
+        text::TextFault fault;
+        const char* name = rec::kFields[id].name;
+        const bool converted = text::utf8_to_cp437(cell.text, value_, fault);
+        if (!converted || (text::has_control(value_) && text::find_control(cell.text, fault))) {
+            const auto before = cell.text.begin() + static_cast<std::ptrdiff_t>(fault.at);
+            const int line =
+                cell.line + static_cast<int>(std::count(cell.text.begin(), before, '\n'));
+            const char c = cell.text[fault.at];
+            const bool readme = id >= rec::README1 && id <= rec::README5;
+            const bool line_break = converted && readme && (c == '\n' || c == '\r');
+            found_.add(path_, line, name, line_break ? readme_break(id) : fault.reason);
+            return false;
+        }
+        auto reason = misfit(id, value_);
+        if (!reason) reason = number_misfit(id, value_);
+        if (reason) {
+            found_.add(path_, cell.line, name, *reason);
+            return false;
+        }
+        std::memcpy(record + rec::kFields[id].offset, value_.data(), value_.size());
+        return true;
     }
 
     // The identifier search finds the first match only, letter case aside.
-    bool unique_identifier(const ProfileRow& person) {
-        const std::string& idno = person.person[rec::IDNO];
-        const int line = person.line[rec::IDNO];
-        const auto [it, fresh] = identifiers_.emplace(text::fold_case(idno), line);
+    bool unique_identifier(int line, std::size_t record) {
+        const auto* at = reinterpret_cast<const char*>(persons_.file.data()) + record;
+        const std::string_view idno(at, 6);
+        const auto [it, fresh] = identifiers_.emplace(identifier_key(idno), line);
         if (fresh) return true;
-        refusals_.add(path_, line, "idno",
-                      text::cp437_to_utf8(idno, false) + " is already the identifier on line " +
-                          std::to_string(it->second));
+        found_.add(path_, line, "idno",
+                   text::cp437_to_utf8(idno, false) + " is already the identifier on line " +
+                       std::to_string(it->second));
         return false;
     }
 
     const std::string& path_;
-    Refusals& refusals_;
+    std::string_view text_;
+    PersonRecords& persons_;
+    Refusals found_;
+    std::vector<std::string> header_;
     Columns columns_;
-    std::unordered_map<std::string, int> identifiers_;
+    std::string value_;  // the value being taken, as code page 437
+    std::unordered_map<std::uint64_t, int> identifiers_;
 };
 
 }  // namespace
 
-std::vector<ProfileRow> read_profiles(const Source& source, Refusals& refusals) {
-    std::vector<CsvRow> rows;
-    CsvFault fault;
-    std::vector<ProfileRow> out;
-    if (!read_csv(source.text, rows, fault)) {
-        const bool named = !rows.empty() && static_cast<std::size_t>(fault.column) < rows[0].size();
-        const std::string field = named ? shown(rows[0][fault.column].text) : "header";
-        refusals.add(source.path, fault.line, field, fault.reason);
-        return out;
-    }
-    ProfileReader(source.path, refusals).read(rows, out);
-    return out;
+void read_profiles(const Source& source, PersonRecords& persons, Refusals& refusals) {
+    persons = {};
+    ProfileReader(source, persons).read(refusals);
 }
 
 }  // namespace rectool

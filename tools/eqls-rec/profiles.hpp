@@ -1,5 +1,6 @@
 // The persons of a profiles CSV: a header row naming record fields, then one
-// person a row, every value UTF-8 and checked against its room.
+// person a row, every value UTF-8 and checked against its room, laid out
+// straight into the person file's records.
 #pragma once
 
 #include <array>
@@ -7,14 +8,23 @@
 #include <string_view>
 #include <vector>
 
-#include "record_writer.hpp"
+#include "data/layout.hpp"
 #include "refusals.hpp"
 
 namespace rectool {
 
-struct ProfileRow {
-    recwriter::Person person;                  // code page 437 bytes, each within its room
-    std::array<int, rec::kFieldCount> line{};  // where each value starts
+// The persons read, as the person file holds them.
+struct PersonRecords {
+    // The person file: room for its header, then one record a person.
+    std::vector<unsigned char> file;
+    // For each person, the line each value starts on.
+    std::vector<std::array<int, rec::kFieldCount>> lines;
+
+    int count() const { return static_cast<int>(lines.size()); }
+    // The bytes of every record, back to back.
+    std::string_view records() const;
+    // A person's value as code page 437 bytes, up to its NUL.
+    std::string_view value(int person, rec::FieldId id) const;
 };
 
 // The reason a value, as code page 437 bytes, does not suit its field: longer
@@ -22,7 +32,13 @@ struct ProfileRow {
 // ending in a blank (the search field drops it). nullopt when it suits.
 std::optional<std::string> misfit(rec::FieldId id, std::string_view bytes);
 
-// Every person row, or refusals for whatever does not fit the record layout.
-std::vector<ProfileRow> read_profiles(const Source& source, Refusals& refusals);
+// The reason a value of a number field (age, height, weight) is refused:
+// anything but digits, or more digits than the card and the listing show.
+// nullopt for every other field, and for an empty value.
+std::optional<std::string> number_misfit(rec::FieldId id, std::string_view bytes);
+
+// Every person row into persons, or refusals for whatever does not fit the
+// record layout.
+void read_profiles(const Source& source, PersonRecords& persons, Refusals& refusals);
 
 }  // namespace rectool

@@ -44,18 +44,23 @@ std::string five_digits(std::size_t n) {
 }
 }  // namespace
 
+void put_person_header(std::vector<unsigned char>& file, std::size_t persons,
+                       const PersonFileOptions& options) {
+    file[0] = rec::kMark & 0xff;
+    file[1] = rec::kMark >> 8;
+    const auto put = [&](std::size_t at, std::size_t width, const std::string& text) {
+        std::memcpy(file.data() + at, text.data(), text.size() < width ? text.size() : width);
+    };
+    put(rec::kYearAt, rec::kYearDigits, options.year);
+    put(rec::kCountAt, rec::kCountDigits, options.count.value_or(five_digits(persons)));
+    put(rec::kRefCountAt, rec::kRefCountDigits, options.refcount);
+}
+
 std::vector<unsigned char> person_file(const std::vector<Person>& persons,
                                        const PersonFileOptions& options) {
     std::vector<unsigned char> out(
         static_cast<std::size_t>(rec::kHeaderSize + rec::kRecordSize * persons.size()), 0);
-    out[0] = rec::kMark & 0xff;
-    out[1] = rec::kMark >> 8;
-    const auto put = [&](std::size_t at, std::size_t width, const std::string& text) {
-        std::memcpy(out.data() + at, text.data(), text.size() < width ? text.size() : width);
-    };
-    put(rec::kYearAt, rec::kYearDigits, options.year);
-    put(rec::kCountAt, rec::kCountDigits, options.count.value_or(five_digits(persons.size())));
-    put(rec::kRefCountAt, rec::kRefCountDigits, options.refcount);
+    put_person_header(out, persons.size(), options);
     for (std::size_t r = 0; r < persons.size(); ++r) {
         const std::size_t base = static_cast<std::size_t>(rec::person_offset(static_cast<int>(r)));
         for (int f = 0; f < rec::kFieldCount; ++f)

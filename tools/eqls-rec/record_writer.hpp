@@ -35,6 +35,11 @@ struct PersonFileOptions {
     std::string refcount = "00000";
 };
 
+// Writes the header into the first rec::kHeaderSize bytes of file, for a file
+// of that many persons.
+void put_person_header(std::vector<unsigned char>& file, std::size_t persons,
+                       const PersonFileOptions& options = {});
+
 // Each field takes at most its room less one byte (the NUL); longer texts are
 // cut, so callers check lengths before they get here.
 std::vector<unsigned char> person_file(const std::vector<Person>& persons,

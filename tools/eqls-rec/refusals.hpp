@@ -15,6 +15,9 @@ public:
         lines_.push_back(path + ":" + std::to_string(line) + ": " + std::string(field) + ": " +
                          std::string(reason));
     }
+    void add_all(const Refusals& others) {
+        lines_.insert(lines_.end(), others.lines_.begin(), others.lines_.end());
+    }
     bool empty() const { return lines_.empty(); }
     const std::vector<std::string>& lines() const { return lines_; }
 

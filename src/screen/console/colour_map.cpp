@@ -7,8 +7,13 @@ namespace {
 
 constexpr std::array<int, 8> kAnsi{0, 4, 2, 6, 1, 5, 3, 7};
 
+// Entries of the 256-colour palette's cube and grey ramp, fixed by the
+// terminals rather than by a theme, within 10 of each VGA text-mode colour.
+constexpr std::array<int, 16> kFixed{16,  19, 34, 37, 124, 127, 130, 248,
+                                     240, 63, 83, 87, 203, 207, 227, 231};
+
 int foregrounds(ColourDepth depth) {
-    return depth == ColourDepth::Sixteen ? 16 : 8;
+    return depth == ColourDepth::Eight ? 8 : 16;
 }
 int combinations(ColourDepth depth) {
     return foregrounds(depth) * 8;
@@ -23,7 +28,16 @@ int pair_number(int index, ColourDepth depth, int pairs) {
 
 }  // namespace
 
-ColourDepth colour_depth(int colours, int pairs) {
+ColourChoice colour_choice(bool terminal_colours, const char* no_color) {
+    if (no_color && *no_color) return ColourChoice::None;
+    return terminal_colours ? ColourChoice::Terminal : ColourChoice::Screen;
+}
+
+ColourDepth colour_depth(int colours, int pairs, ColourChoice choice) {
+    if (choice == ColourChoice::None) return ColourDepth::None;
+    // Pair 0 shows the terminal's own light grey on black: the fixed colours
+    // need a pair beyond their 128.
+    if (choice == ColourChoice::Screen && colours >= 256 && pairs > 128) return ColourDepth::Fixed;
     if (colours >= 16 && pairs >= 128) return ColourDepth::Sixteen;
     if (colours >= 8 && pairs >= 64) return ColourDepth::Eight;
     return ColourDepth::None;
@@ -31,6 +45,10 @@ ColourDepth colour_depth(int colours, int pairs) {
 
 int ansi_colour(int dos_colour) {
     return kAnsi[dos_colour % 8] + (dos_colour >= 8 ? 8 : 0);
+}
+
+int terminal_colour(int dos_colour, ColourDepth depth) {
+    return depth == ColourDepth::Fixed ? kFixed[dos_colour] : ansi_colour(dos_colour);
 }
 
 Look look_of(unsigned char attr, ColourDepth depth, int pairs) {
@@ -47,6 +65,7 @@ Look look_of(unsigned char attr, ColourDepth depth, int pairs) {
             look.pair = pair_number(bg * 8 + (fg & 7), depth, pairs);
             break;
         case ColourDepth::Sixteen:
+        case ColourDepth::Fixed:
             look.pair = pair_number(bg * 16 + fg, depth, pairs);
             break;
     }
@@ -59,7 +78,9 @@ std::vector<PairColours> colour_pairs(ColourDepth depth, int pairs) {
     const int fgs = foregrounds(depth);
     for (int index = 0; index < combinations(depth); ++index) {
         const int pair = pair_number(index, depth, pairs);
-        if (pair != 0) out.push_back({pair, ansi_colour(index % fgs), ansi_colour(index / fgs)});
+        if (pair != 0)
+            out.push_back(
+                {pair, terminal_colour(index % fgs, depth), terminal_colour(index / fgs, depth)});
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "screen/console/parts.hpp"
 #include "screen/console/placement.hpp"
 #include "screen/console/screen.hpp"
+#include "screen/console/style_answer.hpp"
 #include "screen/console/terminal_caps.hpp"
 #include "screen/console/terminal_output.hpp"
 #include "screen/console/terminal_signals.hpp"
@@ -55,6 +57,15 @@ bool utf8_locale() {
 // The status when the terminal is gone, as if the hang-up had ended us.
 constexpr int kInputEndedStatus = 128 + SIGHUP;
 
+// vid_attr writes to standard output's buffer, which reaches the terminal
+// only at the exit, after the terminal is given back, leaving colours
+// switched on for the shell: its bytes are gathered for the update instead.
+std::string g_video_bytes;
+int gather_video(int c) {
+    g_video_bytes.push_back(static_cast<char>(c));
+    return c;
+}
+
 }  // namespace
 
 struct TerminalBackend::State {
@@ -74,6 +85,7 @@ struct TerminalBackend::State {
     bool cursor_styles = false;  // the terminal has Ss
     int cursor_style = 0;        // the style last set, 0 for the terminal's own
     bool style_changed = false;  // we ever set a style: exits give the terminal's own back
+    StyleAnswer style_answer;    // what the terminal says its own style is
     bool on_alternate = true;    // the program's screen is the terminal's alternate one
     bool bell_pending = false;   // rung since the last update, which sends it
     termios shell_modes{}, program_modes{};
@@ -86,9 +98,11 @@ struct TerminalBackend::State {
     // The cells the library holds, so that only changed ones are handed to it.
     std::array<Cell, kCols * kMaxRows> shown{};
 
-    void init_colours();
+    void init_colours(ColourChoice choice);
     void init_glyphs();
     void arm_give_back();
+    void take_input(int code);
+    void await_style_answer();
     void put(int row, int col, const Cell& cell);
     void notice(const std::string& line);
     Part part_of(const Screen& screen);
@@ -101,9 +115,11 @@ struct TerminalBackend::State {
     void check_size();
 };
 
-void TerminalBackend::State::init_colours() {
-    if (!has_colors() || start_color() != OK) return;
-    depth = colour_depth(COLORS, COLOR_PAIRS);
+// No palette entry is ever changed: the colours are chosen among the ones
+// the terminal has.
+void TerminalBackend::State::init_colours(ColourChoice choice) {
+    if (choice == ColourChoice::None || !has_colors() || start_color() != OK) return;
+    depth = colour_depth(COLORS, COLOR_PAIRS, choice);
     pairs = COLOR_PAIRS;
     for (const PairColours& p : colour_pairs(depth, pairs))
         init_pair(static_cast<short>(p.pair), static_cast<short>(p.fg), static_cast<short>(p.bg));
@@ -120,7 +136,38 @@ void TerminalBackend::State::init_glyphs() {
 
 // What a signal or the process exit writes to give the terminal back.
 void TerminalBackend::State::arm_give_back() {
-    terminal_signals::set_give_back(terminal_caps::give_back(on_alternate, LINES, style_changed));
+    const terminal_caps::GiveBack back = terminal_caps::give_back(on_alternate, LINES);
+    terminal_signals::set_give_back(back.head, style_answer.give_back(style_changed), back.tail);
+}
+
+// A code from the library goes through the answer scanner; the read after
+// it waits only as long as the rest of an answer may take.
+void TerminalBackend::State::take_input(int code) {
+    const int before = style_answer.give_back(true);
+    if (code == ERR)
+        style_answer.pause();
+    else
+        style_answer.take(code);
+    wtimeout(stdscr, style_answer.read_timeout(kEscapeDelay));
+    if (style_answer.give_back(true) != before) arm_give_back();
+}
+
+// The first exit that finds no answer yet waits for it, at most as long as
+// a signal handler would.
+void TerminalBackend::State::await_style_answer() {
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::milliseconds(terminal_signals::kAnswerWaitMs);
+    while (style_answer.give_back(style_changed) == kAwaitStyle) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+        if (left <= 0) break;
+        wtimeout(stdscr, static_cast<int>(left));
+        const int got = wgetch(stdscr);
+        if (got == ERR && errno != EINTR) break;
+        // The keys typed now are dropped: the program is ending.
+        if (got != ERR && got != KEY_RESIZE) style_answer.take(got);
+    }
+    if (style_answer.give_back(style_changed) == kAwaitStyle) style_answer.waited(0);
 }
 
 void TerminalBackend::State::put(int row, int col, const Cell& cell) {
@@ -218,6 +265,9 @@ void TerminalBackend::State::draw(const Screen& screen) {
     out.add(requests);
     requests.clear();
     draw_cells(screen);
+    // Where the program can set the cursor's style, it asks for the
+    // terminal's own, to give it back; the answers come among the keys.
+    if (cursor_styles && style_answer.ask()) out.add(kCursorStyleRequest);
     if (bell_pending) out.add(terminal_caps::sequence("bel"));
     bell_pending = false;
     // Stopped while drawing: the terminal is the shell's until the resume.
@@ -254,11 +304,15 @@ void TerminalBackend::State::resume() {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &program_modes);
     out.begin();
     out.add(terminal_caps::sequence("smcup") + terminal_caps::sequence("smkx"));
-    vid_attr(A_BOLD, 0, nullptr);
-    vid_attr(A_NORMAL, 0, nullptr);
+    vid_puts(A_BOLD, 0, nullptr, gather_video);
+    vid_puts(A_NORMAL, 0, nullptr, gather_video);
+    out.add(g_video_bytes);
+    g_video_bytes.clear();
     curs_set(1);
     cursor_style = 0;
     on_alternate = true;
+    if (terminal_signals::awaited_style() != kNoStyle)
+        style_answer.waited(terminal_signals::awaited_style());
     arm_give_back();
     clearok(curscr, TRUE);
     drawn = Geometry{};
@@ -276,7 +330,7 @@ TerminalBackend::~TerminalBackend() {
     delscreen(state_->term);
 }
 
-std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string& why) {
+std::unique_ptr<TerminalBackend> TerminalBackend::start(ColourChoice colours, std::string& why) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         why = "standard input and output must be a terminal";
         return nullptr;
@@ -309,11 +363,14 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string& why) {
     for (const KeySequence& k : common_key_sequences())
         if (key_defined(k.bytes) == 0) define_key(k.bytes, k.code);
     st.cursor_styles = !terminal_caps::sequence("Ss", kBlockStyle).empty();
-    st.init_colours();
+    st.init_colours(colours);
     st.init_glyphs();
     st.decoder = KeyDecoder(st.utf8);
     tcgetattr(STDIN_FILENO, &st.program_modes);
-    terminal_signals::arm(terminal_caps::give_back(true, LINES, false), st.shell_modes);
+    std::array<std::string, 7> styles;
+    for (int style = 0; style < 7; ++style) styles[style] = terminal_caps::cursor_style(style);
+    st.arm_give_back();
+    terminal_signals::arm(styles, st.shell_modes);
     return backend;
 }
 
@@ -331,8 +388,17 @@ int TerminalBackend::read_key() {
     int errors = 0;
     for (;;) {
         if (terminal_signals::take_resumed()) st.resume();
+        if (st.style_answer.has_key()) {
+            if (const int k = st.decoder.feed(st.style_answer.next_key())) return k;
+            continue;
+        }
+        const bool waiting_for_rest = st.style_answer.read_timeout(kEscapeDelay) >= 0;
         errno = 0;
         const int got = wgetch(stdscr);
+        if (got == ERR && waiting_for_rest) {
+            st.take_input(ERR);
+            continue;
+        }
         if (got == ERR) {
             errors = errno == EINTR ? 0 : errors + 1;
             if (errors >= 2) std::exit(kInputEndedStatus);
@@ -343,7 +409,7 @@ int TerminalBackend::read_key() {
             st.redraw_all();
             continue;
         }
-        if (const int k = st.decoder.feed(got)) return k;
+        st.take_input(got);
     }
 }
 
@@ -381,6 +447,7 @@ void TerminalBackend::finish(const Screen& screen) {
     State& st = *state_;
     if (!st.running) return;
     if (terminal_signals::take_resumed()) st.resume();
+    st.await_style_answer();
     // The closing screen stays after the program: draw it on the shell's own
     // screen, then give the terminal back without endwin, which would switch
     // screens once more and move the cursor to the last row. From the
@@ -396,7 +463,8 @@ void TerminalBackend::finish(const Screen& screen) {
     st.draw_cells(screen, false);
     const int row = std::min(screen.cursor_row(), LINES) - 1;
     const int col = std::min(screen.cursor_col(), COLS) - 1;
-    st.out.add(terminal_caps::shell_state(st.style_changed) +
+    st.out.add(terminal_caps::shell_state() +
+               terminal_caps::cursor_style(st.style_answer.give_back(st.style_changed)) +
                terminal_caps::sequence("cup", row, 0) + terminal_caps::sequence("ed") +
                terminal_caps::sequence("cup", row, col));
     st.out.end(true);

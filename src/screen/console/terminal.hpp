@@ -7,6 +7,7 @@
 #include <string>
 
 #include "screen/console/backend.hpp"
+#include "screen/console/colour_map.hpp"
 
 namespace con {
 
@@ -14,8 +15,9 @@ class TerminalBackend : public Backend {
 public:
     // Takes over the terminal. Returns null, with a one-line reason in why,
     // when standard input or output is not a terminal or the terminal type is
-    // unknown; the terminal is then untouched.
-    static std::unique_ptr<TerminalBackend> start(std::string& why);
+    // unknown; the terminal is then untouched. colours is what the user
+    // asked for; the terminal's description says what it can show.
+    static std::unique_ptr<TerminalBackend> start(ColourChoice colours, std::string& why);
     ~TerminalBackend() override;
 
     void show(const Screen& screen) override;

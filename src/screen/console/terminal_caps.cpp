@@ -74,21 +74,24 @@ std::string window_size(int rows, int cols) {
     return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
 }
 
-std::string shell_state(bool cursor_style_changed) {
+std::string shell_state() {
     std::string s;
     for (const char* cap : {"sgr0", "op", "rmkx", "cnorm"}) s += sequence(cap);
-    // Style 0 is the terminal's own; Se names a fixed style on many terminals.
-    if (cursor_style_changed) s += sequence("Ss", 0);
     return s;
 }
 
-std::string give_back(bool on_alternate_screen, int height, bool cursor_style_changed) {
+// Style 0 is the terminal's default; Se names a fixed style on many terminals.
+std::string cursor_style(int style) {
+    return style < 0 ? std::string() : sequence("Ss", style);
+}
+
+GiveBack give_back(bool on_alternate_screen, int height) {
     // CAN first: it cancels any sequence the terminal may be in the middle of.
-    std::string out(1, '\x18');
-    out += shell_state(cursor_style_changed);
-    const std::string leave = sequence("rmcup");
-    if (on_alternate_screen && !leave.empty()) return out + leave;
-    return out + sequence("cup", height - 1, 0) + "\r\n";
+    GiveBack out{"\x18", sequence("rmcup")};
+    out.head += shell_state();
+    if (!on_alternate_screen || out.tail.empty())
+        out.tail = sequence("cup", height - 1, 0) + "\r\n";
+    return out;
 }
 
 }  // namespace con::terminal_caps

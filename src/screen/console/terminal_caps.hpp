@@ -20,13 +20,21 @@ std::string sequence(const char* cap, int param1, int param2);
 // terminals that allow it honour and others ignore. Nothing is answered.
 std::string window_size(int rows, int cols);
 
-// Attributes, cursor keys and cursor as a shell expects them; the cursor's
-// style is set back to the terminal's own only where it was changed.
-std::string shell_state(bool cursor_style_changed);
-// What a signal handler writes to hand the terminal back: cancel an escape
-// sequence cut off mid-way, the shell's state, then the shell's screen when
-// the program is on the alternate one, or else the last row of a terminal
-// `height` rows high for the shell to go on from.
-std::string give_back(bool on_alternate_screen, int height, bool cursor_style_changed);
+// Attributes, cursor keys and cursor as a shell expects them.
+std::string shell_state();
+// The cursor style `style` (0 the terminal's default, 1-6 the styles of
+// DECSCUSR); empty for a negative style or a terminal without the capability.
+std::string cursor_style(int style);
+
+// What a signal handler writes to hand the terminal back: `head` cancels an
+// escape sequence cut off mid-way and sets the shell's state; the cursor's
+// style goes between; `tail` is the shell's screen when the program is on
+// the alternate one, or else the last row of a terminal `height` rows high
+// for the shell to go on from.
+struct GiveBack {
+    std::string head;
+    std::string tail;
+};
+GiveBack give_back(bool on_alternate_screen, int height);
 
 }  // namespace con::terminal_caps

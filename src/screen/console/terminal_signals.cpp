@@ -1,6 +1,8 @@
 #include "screen/console/terminal_signals.hpp"
 
+#include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,29 +10,82 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "screen/console/answer_scanner.hpp"
+
 namespace con::terminal_signals {
 namespace {
 
 constexpr int kEnding[] = {SIGINT, SIGHUP, SIGTERM, SIGQUIT};
 
 // Fixed storage: a handler may neither allocate nor follow a std::string.
-char g_give_back[512];
-volatile sig_atomic_t g_give_back_len = 0;
+struct Bytes {
+    char text[512];
+    volatile sig_atomic_t len = 0;
+    void set(const std::string& s) {
+        const size_t n = std::min(s.size(), sizeof text);
+        std::memcpy(text, s.data(), n);
+        len = static_cast<sig_atomic_t>(n);
+    }
+};
+Bytes g_head, g_tail;
+std::array<Bytes, 7> g_styles;
+volatile sig_atomic_t g_style = kNoStyle;
+volatile sig_atomic_t g_awaited = kNoStyle;
 termios g_shell_modes;
 volatile sig_atomic_t g_armed = 0;
 volatile sig_atomic_t g_resumed = 0;
 
-void give_back() {
-    if (!g_armed) return;
-    const char* p = g_give_back;
-    size_t left = static_cast<size_t>(g_give_back_len);
+void write_out(const Bytes& b) {
+    const char* p = b.text;
+    size_t left = static_cast<size_t>(b.len);
     while (left > 0) {
         const ssize_t n = write(STDOUT_FILENO, p, left);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         p += n;
         left -= static_cast<size_t>(n);
     }
+}
+
+long elapsed_ms(const timespec& since) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - since.tv_sec) * 1000 + (now.tv_nsec - since.tv_nsec) / 1000000;
+}
+
+// The terminal's answer to the cursor-style request, read from standard
+// input for at most kAnswerWaitMs; 0, its default, when none comes.
+int wait_for_style() {
+    AnswerScanner scanner;
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (!scanner.answered()) {
+        const long left = kAnswerWaitMs - elapsed_ms(start);
+        if (left <= 0) break;
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&input, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        unsigned char bytes[64];
+        const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n; ++i) scanner.feed(bytes[i]);
+    }
+    return scanner.style() >= 0 ? scanner.style() : 0;
+}
+
+void give_back() {
+    if (!g_armed) return;
+    const int errno_saved = errno;
+    write_out(g_head);
+    if (g_style == kAwaitStyle) {
+        g_style = wait_for_style();
+        g_awaited = g_style;
+    }
+    if (g_style >= 0 && g_style < kAwaitStyle) write_out(g_styles[static_cast<size_t>(g_style)]);
+    write_out(g_tail);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &g_shell_modes);
+    errno = errno_saved;
 }
 
 void set_handler(int sig, void (*handler)(int)) {
@@ -82,24 +137,29 @@ void install() {
     exit_hooked = true;
 }
 
-void set_give_back(const std::string& give_back) {
-    const sig_atomic_t armed = g_armed;
-    g_armed = 0;  // a handler never sees half a sequence
-    const size_t n = std::min(give_back.size(), sizeof g_give_back);
-    std::memcpy(g_give_back, give_back.data(), n);
-    g_give_back_len = static_cast<sig_atomic_t>(n);
-    g_armed = armed;
+void arm(const std::array<std::string, 7>& styles, const termios& shell_modes) {
+    g_armed = 0;
+    for (size_t i = 0; i < styles.size(); ++i) g_styles[i].set(styles[i]);
+    g_shell_modes = shell_modes;
+    g_awaited = kNoStyle;
+    g_armed = 1;
 }
 
-void arm(const std::string& give_back, const termios& shell_modes) {
-    g_armed = 0;
-    set_give_back(give_back);
-    g_shell_modes = shell_modes;
-    g_armed = 1;
+void set_give_back(const std::string& head, int style, const std::string& tail) {
+    const sig_atomic_t armed = g_armed;
+    g_armed = 0;  // a handler never sees half a sequence
+    g_head.set(head);
+    g_tail.set(tail);
+    g_style = style;
+    g_armed = armed;
 }
 
 void disarm() {
     g_armed = 0;
+}
+
+int awaited_style() {
+    return g_awaited;
 }
 
 bool resume_pending() {

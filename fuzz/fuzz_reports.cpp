@@ -1,0 +1,67 @@
+// Arbitrary bytes as a pair of record files (see split_input), through what
+// eqls-rec prints from the reader's own search and lookup: `list`, `show` by
+// identifier and by name, and `dirs`, as text, CSV and vCard. The target's
+// part of the input chooses the command by its first byte; the rest is the
+// directory, identifier or name asked for. Whatever the files hold, the
+// output is safe on a terminal, a CSV reads back as a table, and a refusal
+// says why.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz_driver.hpp"
+#include "fuzz_folder.hpp"
+#include "fuzz_rec.hpp"
+
+namespace {
+
+enum class Kind { Text, Csv, Vcard };
+
+struct Variant {
+    const char* command;
+    const char* format;  // nullptr for text
+    bool by_name;
+    Kind kind;
+};
+
+constexpr Variant kVariants[] = {
+    {"list", nullptr, false, Kind::Text},    {"list", "--csv", false, Kind::Csv},
+    {"show", nullptr, false, Kind::Text},    {"show", "--csv", false, Kind::Csv},
+    {"show", "--vcard", false, Kind::Vcard}, {"show", nullptr, true, Kind::Text},
+    {"show", "--csv", true, Kind::Csv},      {"show", "--vcard", true, Kind::Vcard},
+    {"dirs", nullptr, false, Kind::Text},    {"dirs", "--csv", false, Kind::Csv},
+};
+
+std::vector<std::string> command_line(const Variant& v, const std::string& folder,
+                                      const std::string& word) {
+    std::vector<std::string> args{v.command};
+    if (v.format) args.push_back(v.format);
+    if (v.by_name) args.push_back("--name=" + word);
+    for (const std::string& operand : {std::string("--"), folder, std::string("98")})
+        args.push_back(operand);
+    if (!v.by_name && std::string(v.command) != "dirs") args.push_back(word);
+    return args;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::FileInput input;
+    if (!fuzz::split_input(data, size, input) || input.part.empty()) return 0;
+    const Variant& v = kVariants[input.part[0] % std::size(kVariants)];
+    // A command line holds no NUL: the word ends at the first.
+    std::string word(input.part.begin() + 1, input.part.end());
+    word.resize(word.find('\0') == std::string::npos ? word.size() : word.find('\0'));
+    const std::string& folder = fuzz::private_folder();
+    fuzz::write_files(input, folder);
+    const fuzz::RecRun run = fuzz::run_rec(command_line(v, folder, word));
+    fuzz::require_status(run, v.by_name && word.empty());
+    fuzz::require_safe_text(run.err, false);
+    if (run.status != 0) return 0;
+    fuzz::require_safe_text(run.out, v.kind == Kind::Vcard);
+    if (v.kind == Kind::Csv) fuzz::require_csv_table(run.out);
+    if (v.kind == Kind::Vcard)
+        fuzz::require(run.out.rfind("BEGIN:VCARD\r\n", 0) == 0 && run.out.size() >= 11 &&
+                      run.out.compare(run.out.size() - 11, 11, "END:VCARD\r\n") == 0);
+    return 0;
+}

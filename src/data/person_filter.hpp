@@ -1,0 +1,43 @@
+// The persons a reader is looking for, by what they are: conditions on the
+// fields of a person record, tested record by record over an open person
+// file, and the persons found in the name browser's order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/core.hpp"
+#include "data/layout.hpp"
+
+namespace core {
+
+// Whole numbers from low to high, both included.
+struct NumberRange {
+    std::int64_t low = 0;
+    std::int64_t high = INT64_MAX;
+};
+
+// What one kind of question asks of a person: that one of its fields holds
+// one of its values (texts in code page 437, or ranges). Texts compare as the
+// reader compares names: a-z without case, every other byte as it is.
+struct Condition {
+    enum Kind {
+        Contains,  // the field's text contains a text
+        Equals,    // the field's text equals a text
+        Filed,     // one of the listing's seven slices equals a text; no fields
+        InRange,   // the field is a number (digits only, blanks around them
+                   // aside) within a range
+        Marked,    // the field is not empty; no values
+    };
+    Kind kind;
+    std::vector<rec::FieldId> fields;
+    std::vector<std::string> texts;
+    std::vector<NumberRange> ranges;
+};
+
+// The persons that meet every condition, each once, in the order the name
+// browser lists all persons in, equal names included.
+std::vector<int> find_persons(const Persons& persons, const std::vector<Condition>& conditions);
+
+}  // namespace core

@@ -1,0 +1,83 @@
+// The command line before the year code: -C / --directory, --colors, --help
+// and --version; what is left goes to start-up as it stands.
+#include "shell/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+    Options::Action action;
+    std::string directory;
+    bool terminal_colours;
+    std::vector<std::string> args;  // after the program's name
+    std::string error;
+};
+
+Parsed parse(std::vector<std::string> words) {
+    words.insert(words.begin(), "eqls");
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const Options o = parse_options(static_cast<int>(words.size()), argv.data());
+    Parsed p{o.action, o.directory, o.terminal_colours, {}, o.error};
+    if (o.action != Options::Action::UsageError) {
+        EXPECT_EQ(o.args.front(), argv[0]);
+        EXPECT_EQ(o.args.back(), nullptr);  // an argument vector as start() takes it
+        for (std::size_t i = 1; i + 1 < o.args.size(); ++i) p.args.emplace_back(o.args[i]);
+    }
+    return p;
+}
+
+using A = Options::Action;
+
+TEST(Options, WhatTheCommandLineAsksFor) {
+    struct Case {
+        std::vector<std::string> words;
+        Parsed expected;
+    } cases[] = {
+        {{"98"}, {A::Run, "", false, {"98"}, ""}},
+        {{}, {A::Run, "", false, {}, ""}},
+        {{"-C", "/srv/dir", "98"}, {A::Run, "/srv/dir", false, {"98"}, ""}},
+        {{"-C/srv/dir", "98"}, {A::Run, "/srv/dir", false, {"98"}, ""}},
+        {{"--directory=d", "98"}, {A::Run, "d", false, {"98"}, ""}},
+        {{"--directory", "d", "98"}, {A::Run, "d", false, {"98"}, ""}},
+        {{"--colors=terminal", "-C", "d", "98"}, {A::Run, "d", true, {"98"}, ""}},
+        {{"-C", "a", "-C", "b", "98"}, {A::Run, "b", false, {"98"}, ""}},
+        // The first argument that is no option ends them; the rest is the
+        // system's, however it looks: a year code of other than two
+        // characters, or more than one, is the listing-order screen's.
+        {{"98", "-C", "d"}, {A::Run, "", false, {"98", "-C", "d"}, ""}},
+        {{"--verbose"}, {A::Run, "", false, {"--verbose"}, ""}},
+        {{"--colorsx", "98"}, {A::Run, "", false, {"--colorsx", "98"}, ""}},
+        {{"--help"}, {A::Help, "", false, {"--help"}, ""}},
+        {{"-C", "d", "--version"}, {A::Version, "d", false, {"--version"}, ""}},
+        {{"--help", "98"}, {A::Run, "", false, {"--help", "98"}, ""}},
+        {{"-C"}, {A::UsageError, "", false, {}, "-C needs a directory"}},
+        {{"-C", ""}, {A::UsageError, "", false, {}, "-C needs a directory"}},
+        {{"--directory"}, {A::UsageError, "", false, {}, "--directory needs a directory"}},
+        {{"--directory=", "98"}, {A::UsageError, "", false, {}, "--directory needs a directory"}},
+        {{"--colors=always", "98"},
+         {A::UsageError, "", false, {}, "--colors takes the value 'terminal', not 'always'"}},
+        {{"--colors", "98"},
+         {A::UsageError, "", false, {}, "--colors takes the value 'terminal', not ''"}},
+        {{"--colors=terminal", "--colors=x"},
+         {A::UsageError, "", true, {}, "--colors takes the value 'terminal', not 'x'"}},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const auto& w : c.words) line += " [" + w + "]";
+        SCOPED_TRACE(line);
+        const Parsed p = parse(c.words);
+        EXPECT_EQ(p.action, c.expected.action);
+        EXPECT_EQ(p.directory, c.expected.directory);
+        EXPECT_EQ(p.terminal_colours, c.expected.terminal_colours);
+        EXPECT_EQ(p.args, c.expected.args);
+        EXPECT_EQ(p.error, c.expected.error);
+    }
+}
+
+}  // namespace
