@@ -7,6 +7,7 @@
 
 #include "data/core.hpp"
 #include "data/layout.hpp"
+#include "data/number_field.hpp"
 #include "first_holders.hpp"
 #include "profiles.hpp"
 #include "record_reading.hpp"
@@ -86,7 +87,11 @@ std::optional<Keys> sound(std::string_view record, const ValueMasks& masks) {
         const int at = rec::kFields[id].offset;
         const std::string_view text =
             record.substr(static_cast<std::size_t>(at), text_length(masks, at));
-        if (field_fault(id, text)) return std::nullopt;
+        // A number field's other rules hold for any value that ends at its NUL.
+        const bool right = core::number_digits(id)
+                               ? core::number_fault(id, text) == core::NumberFault::None
+                               : !misfit(id, text);
+        if (!right) return std::nullopt;
         if (id == rec::IDNO) keys.idno = text;
         if (id == rec::NAME) keys.name = text;
     }
