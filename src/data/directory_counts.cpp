@@ -1,9 +1,11 @@
 // Every directory's count in one pass over the person file: each slice of
 // each record looked up once among the directory names, where running the
 // listing's search for every name would read the file once per directory.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "data/core.hpp"
@@ -126,30 +128,27 @@ private:
 
 constexpr int kAhead = 16;  // records
 
-}  // namespace
-
-std::vector<std::int32_t> directory_counts(const Persons& persons,
-                                           const std::vector<std::string>& names) {
+// The counts of the names among the slices of total records, the slices of
+// record c at slices_of(c). With held_only, the pass stops once every name
+// that a slice can hold is held: the counts then say only which are.
+template <class SlicesOf>
+std::vector<std::int32_t> count_names(const std::vector<std::string>& names, int total,
+                                      bool held_only, SlicesOf slices_of) {
     constexpr std::size_t kNone = SIZE_MAX;
+    constexpr int kHeldEvery = 512;  // records between looks at whether all are held
     Tally tally(names.size());
     std::vector<std::size_t> entry_of;
     for (const std::string& name : names)
         entry_of.push_back(name.size() > static_cast<std::size_t>(rec::kSliceLen)
                                ? kNone
                                : tally.add(name_key(name)));
-    // The slices and the bytes past the last one that its key reads.
-    constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices - 1) + kKeyBytes;
-    char copy[kSpan];
-    for (int c = 0; c < persons.total; ++c) {
-        // The slices of a record ahead are fetched while these are looked up.
-        for (long at : {0L, 64L, 128L, static_cast<long>(kSpan) - 1})
-            persons.file.prefetch(rec::person_offset(c + kAhead) + at);
-        const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
-        if (!slices) {
-            persons.file.seek(rec::person_offset(c));
-            persons.file.read(copy);
-            slices = copy;
-        }
+    const auto all_held = [&] {
+        return std::all_of(entry_of.begin(), entry_of.end(),
+                           [&](std::size_t e) { return e == kNone || tally.hits(e) > 0; });
+    };
+    for (int c = 0; c < total; ++c) {
+        if (held_only && c % kHeldEvery == 0 && all_held()) break;
+        const char* slices = slices_of(c);
         for (int k = 0; k < rec::kSlices; ++k) {
             const char* slice = slices + rec::slice_offset(k);
             const std::uint64_t w0 = before_zero(load_low_first(slice));
@@ -159,6 +158,38 @@ std::vector<std::int32_t> directory_counts(const Persons& persons,
     std::vector<std::int32_t> counts;
     for (std::size_t entry : entry_of) counts.push_back(entry == kNone ? 0 : tally.hits(entry));
     return counts;
+}
+
+// The slices and the bytes past the last one that its key reads.
+constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices - 1) + kKeyBytes;
+static_assert(kSpan <= rec::kRecordSize);
+
+}  // namespace
+
+std::vector<std::int32_t> directory_counts(const Persons& persons,
+                                           const std::vector<std::string>& names) {
+    char copy[kSpan];
+    return count_names(names, persons.total, false, [&](int c) {
+        // The slices of a record ahead are fetched while these are looked up.
+        for (long at : {0L, 64L, 128L, static_cast<long>(kSpan) - 1})
+            persons.file.prefetch(rec::person_offset(c + kAhead) + at);
+        const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
+        if (slices) return slices;
+        persons.file.seek(rec::person_offset(c));
+        persons.file.read(copy);
+        return static_cast<const char*>(copy);
+    });
+}
+
+std::vector<bool> directories_held(std::string_view records,
+                                   const std::vector<std::string>& names) {
+    const int total = static_cast<int>(records.size() / rec::kRecordSize);
+    const std::vector<std::int32_t> counts = count_names(names, total, true, [&](int c) {
+        return records.data() + static_cast<std::size_t>(c) * rec::kRecordSize;
+    });
+    std::vector<bool> held;
+    for (std::int32_t n : counts) held.push_back(n > 0);
+    return held;
 }
 
 }  // namespace core
