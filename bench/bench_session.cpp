@@ -1,12 +1,13 @@
 // The program as a user waits for it: eqls started on a pseudo-terminal in
 // the folder of 32767 persons, keys typed one at a time, each answered when
-// the output has stopped. For each action, from the key to the last byte
-// after an idle pause, and the bytes that reached the terminal. One more
-// session runs under strace, which slows the program and so only counts the
-// write calls that reached the terminal (a write into a memory file that is
-// later sent whole is not one). Beside it the same keys run in this
-// process on the cell model, with no terminal: the work alone, and the
-// screen updates and changed cells that the terminal had to be told about.
+// the output has stopped. For each action, from the key (for the start, the
+// fork of the program) to the last byte after an idle pause, and the bytes
+// that reached the terminal. One more session runs under strace, which slows
+// the program and so only counts the write calls that reached the terminal
+// (a write into a memory file that is later sent whole is not one). Beside
+// it the same keys run in this process on the cell model, with no terminal:
+// the work alone, and the screen updates and changed cells that the
+// terminal had to be told about.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -42,13 +43,15 @@ constexpr int kSessions = 3;
 constexpr int kSettleMs = 100;  // quiet after a key that is not measured
 constexpr int kIdleMs = 300;    // quiet that ends a measured action
 constexpr int kStartMs = 5000;  // the most the title screen may take
+constexpr const char* kStart = "start to the title screen";
 constexpr const char* kBarMove = "bar move (main menu)";
 
 double ms_between(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// A step of the session: its keys, the action (if any) measured on the last.
+// A step of the session: its keys, the action (if any) measured on the last;
+// the step of no keys is the start, measured from the fork.
 struct Step {
     const char* action;
     std::vector<int> keys;
@@ -63,7 +66,8 @@ std::vector<int> typed(const std::string& text, int last) {
 std::vector<Step> session_steps(const bench::GeneratedFiles& files) {
     const int down = key::extended(key::scan::Down);
     const int up = key::extended(key::scan::Up);
-    std::vector<Step> steps = {{"start to the main menu (Enter on the title)", {key::Enter}}};
+    std::vector<Step> steps = {{kStart, {}},
+                               {"start to the main menu (Enter on the title)", {key::Enter}}};
     for (int i = 0; i < 4; ++i) {
         steps.push_back({kBarMove, {down}});
         steps.push_back({kBarMove, {up}});
@@ -118,6 +122,8 @@ public:
         int slave = -1;
         if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
         std::fflush(nullptr);
+        forked_wall_ = wall_seconds();
+        forked_ = Clock::now();
         pid_ = fork();
         if (pid_ == 0) {
             close(master_);
@@ -150,10 +156,17 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    bool started() { return pid_ > 0 && drain(kStartMs, kSettleMs).bytes > 0; }
+    // Waits for the title screen until the output has stopped for kIdleMs:
+    // its cost from the fork, no bytes when the program did not start. The
+    // wall-clock times around it, and around a key, are those of the trace.
+    Cost start(double& forked_at, double& quiet_at) {
+        forked_at = forked_wall_;
+        const Cost cost = pid_ > 0 ? drain(kStartMs, kIdleMs, forked_) : Cost{};
+        quiet_at = wall_seconds();
+        return cost;
+    }
 
-    // Types one key and waits until the output has stopped for quiet_ms;
-    // the wall-clock times around it are those of the trace.
+    // Types one key and waits until the output has stopped for quiet_ms.
     Cost press(int k, int quiet_ms, double& sent_at, double& quiet_at) {
         const std::string bytes = terminal_bytes(k);
         sent_at = wall_seconds();
@@ -192,6 +205,8 @@ private:
 
     int master_ = -1;
     pid_t pid_ = -1;
+    Clock::time_point forked_;
+    double forked_wall_ = 0;
 };
 
 // The times of the write calls in a trace that went to a pseudo-terminal.
@@ -246,17 +261,19 @@ struct InProcess {
     long cells = 0;
 };
 
-// The same keys on the cell model: what each key cost, in key order.
+// The same keys on the cell model: what the start to the first read cost,
+// then each key, in key order.
 std::vector<InProcess> run_in_process(const std::vector<int>& keys) {
     reset_globals();
     con::Screen screen;
     CountingKeyboard keyboard;
     for (int k : keys) keyboard.keys({k});
+    std::vector<CountingKeyboard::Read> r = {{Clock::now(), 0, 0}};
     ::run_program(screen, keyboard);
     reset_globals();
-    const auto& r = keyboard.reads();
+    r.insert(r.end(), keyboard.reads().begin(), keyboard.reads().end());
     std::vector<InProcess> costs;
-    for (std::size_t i = 0; i + 1 < r.size() && i < keys.size(); ++i)
+    for (std::size_t i = 0; i + 1 < r.size() && i <= keys.size(); ++i)
         costs.push_back({ms_between(r[i].at, r[i + 1].at), r[i + 1].updates - r[i].updates,
                          r[i + 1].cells - r[i].cells});
     return costs;
@@ -285,16 +302,19 @@ struct Figures {
     }
 };
 
-// One session on a pseudo-terminal: what each key cost, in key order, or
-// nothing when the program did not start. With a trace, the write calls
-// that reached the terminal are counted for each key.
+// One session on a pseudo-terminal: what the start cost, then each key, in
+// key order, or nothing when the program did not start. With a trace, the
+// write calls that reached the terminal are counted for each.
 std::vector<Cost> on_terminal(const std::string& folder, const std::vector<Step>& steps,
                               const std::string& trace = "") {
     std::vector<Cost> costs;
     std::vector<std::pair<double, double>> windows;
     {
         Program program(folder, trace);
-        if (!program.started()) return {};
+        double forked = 0, shown = 0;
+        costs.push_back(program.start(forked, shown));
+        if (costs.back().bytes == 0) return {};
+        windows.emplace_back(forked, shown);
         for (const Step& s : steps) {
             for (std::size_t i = 0; i < s.keys.size(); ++i) {
                 double sent = 0, quiet = 0;
@@ -329,17 +349,19 @@ std::string run_session() {
     std::map<std::string, Figures> actions;
     std::string failure;
     const std::string trace = files.folder() + "/write-calls.trace";
+    // Each run gives the start's cost first, then one per key.
+    const std::size_t runs = keys.size() + 1;
     const std::vector<Cost> counted = on_terminal(files.folder(), steps, trace);
-    if (counted.size() != keys.size()) failure = "eqls did not run under strace";
+    if (counted.size() != runs) failure = "eqls did not run under strace";
     for (int session = 0; session < kSessions && failure.empty(); ++session) {
         const std::vector<Cost> e2e = on_terminal(files.folder(), steps);
-        if (e2e.size() != keys.size()) {
+        if (e2e.size() != runs) {
             failure = "eqls did not start on the pseudo-terminal";
             break;
         }
         files.use();
         const std::vector<InProcess> in = run_in_process(keys);
-        if (in.size() != keys.size()) {
+        if (in.size() != runs) {
             failure = "the in-process run read fewer keys than the session has";
             break;
         }
@@ -348,16 +370,17 @@ std::string run_session() {
             at += s.keys.size();
             if (!s.action) continue;
             if (!actions.count(s.action)) order.push_back(s.action);
-            Cost cost = e2e[at - 1];
-            cost.writes = counted[at - 1].writes;
-            actions[s.action].add(cost, in[at - 1]);
+            Cost cost = e2e[at];
+            cost.writes = counted[at].writes;
+            actions[s.action].add(cost, in[at]);
         }
     }
     files.use();
 
     char line[256];
-    std::string table = "\nEnd to end at 32767 persons (key to last byte on a pseudo-terminal, " +
-                        std::to_string(kIdleMs) + " ms idle after; fastest of each)\n";
+    std::string table =
+        "\nEnd to end at 32767 persons (key or fork to last byte on a pseudo-terminal, " +
+        std::to_string(kIdleMs) + " ms idle after; fastest of each)\n";
     if (!failure.empty()) {
         // A figure that is never measured is over its budget.
         budget("end-to-end session: " + failure, "e2e:session", "e2e:session", 1.0);
@@ -373,6 +396,9 @@ std::string run_session() {
         table += line;
         figures()["e2e:" + name + ":writes"] = static_cast<double>(f.writes);
         figures()["inproc:" + name + ":updates"] = static_cast<double>(f.updates);
+        // The start also has the screen library's own setup write (the
+        // alternate screen, keypad mode), which is no screen update.
+        if (name == kStart) continue;
         budget("one write per screen update: " + name, "e2e:" + name + ":writes",
                "inproc:" + name + ":updates", 1.0);
     }

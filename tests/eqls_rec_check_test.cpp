@@ -23,8 +23,12 @@ Pair good_pair() {
         "Peru\nLima\nCusco\nChef\n");
 }
 
-Lines check(const Pair& p) {
+rectool::CheckReport report(const Pair& p) {
     return rectool::check_files({"mas98.rec", p.mas}, {"sub98.rec", p.sub});
+}
+
+Lines check(const Pair& p) {
+    return report(p).problems;
 }
 
 void put(std::string& file, long at, const std::string& bytes) {
@@ -33,6 +37,11 @@ void put(std::string& file, long at, const std::string& bytes) {
 
 std::string dir_name(const std::string& name) {
     return name + std::string(41 - name.size(), '\0');
+}
+
+// A value written over field id of person record r, with its NUL.
+void put_value(Pair& p, int r, rec::FieldId id, const std::string& value) {
+    put(p.mas, rec::person_offset(r) + rec::kFields[id].offset, value + '\0');
 }
 
 TEST(EqlsRecCheck, PassesSoundFiles) {
@@ -139,6 +148,13 @@ TEST(EqlsRecCheck, FindsEachFault) {
           "draw",
           "mas98.rec: record 1: readme1: control byte 127 at character 8, which the screen cannot "
           "draw"}},
+        {"person records past the count",
+         [=](Pair& p) {
+             put(p.mas, 4, "00001");
+             put(p.mas, name1, std::string(29, 'x'));
+             put(p.mas, rec::person_offset(1), "980001");
+         },
+         {"mas98.rec: count 1 does not match the file size: 2 records"}},
         {"short directory file",
          [](Pair& p) { p.sub = "00"; },
          {"sub98.rec: too short to hold its header: 2 bytes"}},
@@ -155,6 +171,138 @@ TEST(EqlsRecCheck, FindsEachFault) {
         c.damage(p);
         EXPECT_EQ(check(p), c.problems) << c.what;
     }
+}
+
+// Age, height and weight: digits only, no more than the card's and the
+// listing's column shows; an empty value passes.
+TEST(EqlsRecCheck, JudgesNumberFields) {
+    const std::string kNotDigits = " holds more than digits; a number is digits only, or nothing";
+    const struct {
+        rec::FieldId field;
+        const char* value;
+        Lines problems;
+    } cases[] = {
+        {rec::AGE, "", {}},
+        {rec::AGE, "0", {}},
+        {rec::AGE, "99", {}},
+        {rec::HEIGHT, "999", {}},
+        {rec::WEIGHT, "007", {}},
+        {rec::AGE,
+         "150",
+         {"mas98.rec: record 1: age: \"150\" has 3 digits; the card and the listing show 2"}},
+        {rec::AGE, "-3", {"mas98.rec: record 1: age: \"-3\"" + kNotDigits}},
+        {rec::AGE, "2 ", {"mas98.rec: record 1: age: \"2 \"" + kNotDigits}},
+        // Code page 437's superscript two, shown as UTF-8.
+        {rec::AGE, "\xFD", {"mas98.rec: record 1: age: \"\xC2\xB2\"" + kNotDigits}},
+        {rec::HEIGHT, "1.8", {"mas98.rec: record 1: height: \"1.8\"" + kNotDigits}},
+        {rec::WEIGHT, "6O", {"mas98.rec: record 1: weight: \"6O\"" + kNotDigits}},
+        {rec::WEIGHT,
+         "123456789",
+         {"mas98.rec: record 1: weight: \"123456789\" has 9 digits; the card shows 3"}},
+        {rec::AGE,
+         "4\t",
+         {"mas98.rec: record 1: age: \"4\xE2\x97\x8B\"" + kNotDigits,
+          "mas98.rec: record 1: age: control byte 9 at character 2, which the screen cannot "
+          "draw"}},
+        // A field that is no number takes any text.
+        {rec::RACE, "-3", {}},
+    };
+    for (const auto& c : cases) {
+        Pair p = good_pair();
+        put_value(p, 1, c.field, c.value);
+        EXPECT_EQ(check(p), c.problems) << rec::kFields[c.field].name << " " << c.value;
+    }
+}
+
+// Empty directory names are each reported once, as empty; records past the
+// count are not judged, the count's line says they are there.
+TEST(EqlsRecCheck, JudgesDirectoryRecordsInsideTheCountOnly) {
+    const std::string zero_records_of_999 = "000" + std::string(1 + 999 * 41, '\0');
+    const struct {
+        const char* what;
+        std::string sub;
+        Lines problems;
+    } cases[] = {
+        {"three empty names",
+         std::string("003\0", 4) + std::string(123, '\0'),
+         {"sub98.rec: record 0: \"\": empty; a directory needs a name",
+          "sub98.rec: record 1: \"\": empty; a directory needs a name",
+          "sub98.rec: record 2: \"\": empty; a directory needs a name"}},
+        {"empty among names",
+         std::string("003\0", 4) + dir_name("Peru") + dir_name("") + dir_name("lima"),
+         {"sub98.rec: record 1: \"\": empty; a directory needs a name"}},
+        {"count of 0 over 999 zero records",
+         zero_records_of_999,
+         {"sub98.rec: count 0 does not match the file size: 999 records"}},
+        {"faulty records past the count",
+         std::string("001\0", 4) + dir_name("Peru") + dir_name("PERU") + dir_name("") +
+             std::string(41, 'w') + dir_name("Atlantis"),
+         {"sub98.rec: count 1 does not match the file size: 5 records"}},
+        {"stray bytes past the count",
+         std::string("001\0", 4) + dir_name("Peru") + "Atlan",
+         {"sub98.rec: count 1 does not match the file size: 1 records and 5 stray bytes"}},
+    };
+    for (const auto& c : cases) {
+        Pair p = good_pair();
+        p.sub = c.sub;
+        EXPECT_EQ(check(p), c.problems) << c.what;
+    }
+}
+
+// Persons of one name, as the name lookup compares names (only a-z fold):
+// a warning a name, naming every record that holds it; nothing is wrong.
+TEST(EqlsRecCheck, WarnsOfPersonsOfTheSameName) {
+    const Pair p = rectest::pair_of(
+        "idno,name\n"
+        "980001,Maria Garcia\n"
+        "980002,Chen Wei\n"
+        "980003,MARIA GARCIA\n"
+        "980004,Jos\xC3\xA9\n"
+        "980005,JOS\xC3\x89\n"
+        "980006,\n"
+        "980007,\n"
+        "980008,Chen Wei\n"
+        "980009,maria garcia\n"
+        "980010,Ana\n");
+    const rectool::CheckReport found = report(p);
+    EXPECT_EQ(found.problems, Lines{});
+    EXPECT_EQ(found.warnings,
+              (Lines{"mas98.rec: name \"Maria Garcia\" is in records 0, 2 and 8, letter case "
+                     "aside; the name lookup reaches only the first",
+                     "mas98.rec: name \"Chen Wei\" is in records 1 and 7, letter case aside; the "
+                     "name lookup reaches only the first"}));
+
+    // A holder past the count is not one the lookup reaches.
+    Pair counted = p;
+    put(counted.mas, 4, "00007");
+    EXPECT_EQ(report(counted).warnings,
+              Lines{"mas98.rec: name \"Maria Garcia\" is in records 0 and 2, letter case aside; "
+                    "the name lookup reaches only the first"});
+}
+
+// The warnings go to standard error and leave the status 0; a problem beside
+// them makes it 1.
+TEST(EqlsRecCheck, PrintsWarningsOnStandardError) {
+    test::TempDir dir;
+    Pair p = rectest::pair_of("idno,name\n980001,Chen Wei\n980002,chen wei\n");
+    rectest::spit("mas98.rec", p.mas);
+    rectest::spit("sub98.rec", p.sub);
+    const std::string warning =
+        "eqls-rec: ./mas98.rec: name \"Chen Wei\" is in records 0 and 1, letter case aside; the "
+        "name lookup reaches only the first\n";
+    rectest::Capture out, err;
+    EXPECT_EQ(rectool::run_check(".", "98", out.file(), err.file()), 0);
+    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(err.text(), warning);
+
+    put_value(p, 1, rec::AGE, "150");
+    rectest::spit("mas98.rec", p.mas);
+    rectest::Capture out2, err2;
+    EXPECT_EQ(rectool::run_check(".", "98", out2.file(), err2.file()), 1);
+    EXPECT_EQ(
+        out2.text(),
+        "./mas98.rec: record 1: age: \"150\" has 3 digits; the card and the listing show 2\n");
+    EXPECT_EQ(err2.text(), warning);
 }
 
 TEST(EqlsRecCheck, MatchesNamesAgainstTheSevenSlicesIgnoringCase) {

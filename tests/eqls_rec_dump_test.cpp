@@ -10,6 +10,8 @@
 #include "eqls_rec/support.hpp"
 #include "record_writer.hpp"
 #include "support/harness.hpp"
+#include "text/cp437_text.hpp"
+#include "text_output.hpp"
 
 namespace {
 
@@ -54,6 +56,45 @@ TEST(EqlsRecDump, RoundTripsTrickyValues) {
     std::string all = header;
     for (const std::string& row : rows) all += row;
     expect_round_trip(all);
+}
+
+// A row is written from the record's bytes a word at a time where it can be:
+// each value at every length around a word's, ending at its NUL or filling its
+// field, plain or with a byte that needs its glyph or quotes at each place,
+// reads as the value's text through cp437_to_utf8 and csv_field.
+TEST(EqlsRecDump, EveryValueIsItsTextAsCsv) {
+    const std::string kinds[] = {"a", ",", "\"", "\n", "\x01", "\xE9", "\x7F", "~"};
+    std::vector<std::string> values{""};
+    for (std::size_t len = 1; len <= 40; ++len)
+        for (const std::string& odd : kinds)
+            for (std::size_t at : {std::size_t{0}, len / 2, len - 1}) {
+                std::string v(len, 'x');
+                v.replace(at, 1, odd);
+                values.push_back(v);
+            }
+    for (const std::string& value : values) {
+        // In a field of its own room exactly (no NUL) and in a longer one,
+        // with bytes after its NUL that are not part of it.
+        for (const rec::FieldId id : {rec::README1, rec::STATE, rec::IDNO, rec::AUX2}) {
+            const rec::Field& field = rec::kFields[id];
+            if (value.size() > static_cast<std::size_t>(field.room)) continue;
+            std::string record(rec::kRecordSize, 'z');
+            for (const rec::Field& f : rec::kFields) record[f.offset] = '\0';
+            record.replace(static_cast<std::size_t>(field.offset), value.size(), value);
+            if (value.size() < static_cast<std::size_t>(field.room))
+                record[static_cast<std::size_t>(field.offset) + value.size()] = '\0';
+            rectool::TextOutput out;
+            rectool::write_person_csv_row(record, out);
+            std::string expected;
+            for (const rec::Field& f : rec::kFields) {
+                const std::string_view bytes = std::string_view(record).substr(
+                    static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.room));
+                expected += (f.offset ? "," : "") + rectool::csv_field(text::cp437_to_utf8(
+                                                        bytes.substr(0, bytes.find('\0')), true));
+            }
+            EXPECT_EQ(out.text(), expected + "\n") << field.name << ": " << value;
+        }
+    }
 }
 
 TEST(EqlsRecDump, WritesTheCsvThatBuildReads) {

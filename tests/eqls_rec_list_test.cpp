@@ -126,6 +126,37 @@ TEST_F(EqlsRecListReport, ListPrintsTheRowAFileWithControlBytesLeaves) {
     EXPECT_EQ(lines_of(listed.out), expected);
 }
 
+// A name of 28 characters, the most its field holds: the text keeps the
+// report's columns, which show 26 of them; CSV, meant for scripts, holds it
+// whole, and a quote or comma in it is quoted.
+TEST_F(EqlsRecListReport, ListCsvHoldsEveryFieldWhole) {
+    const std::string longest = "Bartholomew Alexander Jansen";
+    const std::string quoted = "Anna-Maria \"Resi\" van, Bergh";
+    ASSERT_EQ(longest.size(), 28u);
+    ASSERT_EQ(quoted.size(), 28u);
+    make_files({recwriter::person({{"idno", "98A001"},
+                                   {"name", longest},
+                                   {"age", "42"},
+                                   {"city", std::string(21, 'C')},
+                                   {"state", "OSLO"}}),
+                recwriter::person({{"idno", "98A002"}, {"name", quoted}, {"state", "OSLO"}})},
+               {"OSLO"});
+    const std::vector<std::string> expected = report("OSLO", 2);
+    EXPECT_EQ(expected[1],
+              "   2 Bartholomew Alexander Jans  98A001  42               " + std::string(21, 'C'));
+    const rectest::Outcome listed = call({"list", ".", "98", "OSLO"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(lines_of(listed.out), expected);
+
+    const rectest::Outcome csv = call({"list", "--csv", ".", "98", "OSLO"});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out,
+              "no,name,idno,age,male_mark,female_mark,city\n"
+              "1,\"Anna-Maria \"\"Resi\"\" van, Bergh\",98A002,,,,\n"
+              "2," +
+                  longest + ",98A001,42,,," + std::string(21, 'C') + "\n");
+}
+
 TEST_F(EqlsRecListReport, EveryCountDirsPrintsIsTheRowsListPrints) {
     make_files(
         {recwriter::person({{"idno", "98A001"}, {"city", "Lima"}, {"state", "Peru"}}),

@@ -77,7 +77,7 @@ TEST(EqlsRecRoundTrip, EveryPairCheckPassesBuildsBackFromItsDump) {
         const auto sub = recwriter::directory_file(names);
         if (!rectool::check_files({"mas.rec", rectest::bytes(mas)},
                                   {"sub.rec", rectest::bytes(sub)})
-                 .empty())
+                 .problems.empty())
             continue;
         ++passed;
         rectool::RecordFiles back;

@@ -19,19 +19,11 @@ namespace {
 
 using namespace std::string_literals;
 
-rec::JournalEntry entry(const std::string& name) {
-    rec::JournalEntry e;
-    e.temporary = rec::kTemporaryPrefix + name;
-    e.name = name;
-    e.size = 3;
-    e.hash = rec::content_hash(reinterpret_cast<const unsigned char*>("abc"), 3);
-    e.old = rec::kOldPrefix + name;
-    return e;
-}
+using test::journal_of;
 
 TEST(Journal, PendingForThePairItNamesOnly) {
-    const std::string pair98 = rec::journal_text({entry("mas98.rec"), entry("sub98.rec")});
-    const std::string pair97 = rec::journal_text({entry("mas97.rec"), entry("sub97.rec")});
+    const std::string pair98 = journal_of({"mas98.rec", "sub98.rec"});
+    const std::string pair97 = journal_of({"mas97.rec", "sub97.rec"});
     const struct {
         const char* what;
         std::optional<std::string> journal;  // none: no journal in the folder
@@ -40,10 +32,10 @@ TEST(Journal, PendingForThePairItNamesOnly) {
         {"no journal", std::nullopt, false, false},
         {"the 98 pair's", pair98, true, false},
         {"the 97 pair's", pair97, false, true},
-        {"one file of the 98 pair", rec::journal_text({entry("sub98.rec")}), true, false},
+        {"one file of the 98 pair", journal_of({"sub98.rec"}), true, false},
         {"cut short before its end", pair98.substr(0, pair98.size() - 4), false, false},
         {"with a line after its end", pair98 + "mas98.rec\n", false, false},
-        {"naming a path elsewhere", rec::journal_text({entry("../mas98.rec")}), false, false},
+        {"naming a path elsewhere", journal_of({"../mas98.rec"}), false, false},
         {"the format before", "eqls-rec replacement 1\n" + pair98.substr(pair98.find('\n') + 1),
          true, false},
         {"a format to come", "eqls-rec replacement 3\n" + pair98.substr(pair98.find('\n') + 1),

@@ -2,9 +2,14 @@
 // program waits for a key past its script or ends through the closing screen.
 #include "shell/main_menu.hpp"
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "common.hpp"
+#include "data/journal.hpp"
 #include "shell/startup.hpp"
 #include "support/harness.hpp"
 
@@ -75,6 +80,26 @@ const std::vector<std::string> kMainScreenColours = {
     "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
     "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
 };
+
+// A picture with its rows from `first` (1-based) on replaced by `rows`.
+std::vector<std::string> with_rows(std::vector<std::string> picture, std::size_t first,
+                                   const std::vector<std::string>& rows) {
+    std::copy(rows.begin(), rows.end(), picture.begin() + static_cast<long>(first - 1));
+    return picture;
+}
+
+// The error box of a person file that cannot be opened over the main menu
+// (its bottom frame and the key legend), yellow on red (e).
+const std::vector<std::string> kPersonsRefused =
+    with_rows(kMainScreen, 11,
+              {"║                   ╔═══════════════!ERROR!════════════════╗                   ║",
+               "║                   ║Cannot open Q.I.D record file!        ║                   ║",
+               "║                   ╚══════════════════════════════════════╝                   ║"});
+const std::vector<std::string> kPersonsRefusedColours =
+    with_rows(kMainScreenColours, 11,
+              {"yyyyyyyyyyyyyyyyyyyyeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeyyyyyyyyyyyyyyyyyyyy",
+               "yyyyyyyyyyyyyyyyyyyyeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeyyyyyyyyyyyyyyyyyyyy",
+               "yyyyyyyyyyyyyyyyyyyyeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeyyyyyyyyyyyyyyyyyyyy"});
 
 Script operator+(Script a, const Script& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -201,6 +226,60 @@ TEST_F(MainMenu, EntriesRunTheirFeatureAndComeBack) {
         const auto menu_only = waiting(c.same_bar);
         EXPECT_FALSE(waiting(c.choose) == menu_only) << c.what << ": no feature on the screen";
         EXPECT_TRUE(waiting(c.choose + c.leave) == menu_only) << c.what;
+    }
+}
+
+// While a journal of the pair's replacement is pending, a feature's open is
+// refused with the error box of a file that cannot be opened, and the main
+// menu comes back as it was. A build cut short while the listing's directory
+// is being chosen refuses the person file that the listing opens next.
+TEST_F(MainMenu, APendingJournalRefusesAFeaturesOpenAndGoesBack) {
+    const Script atlantis = {'A', 'T', 'L', 'A', 'N', 'T', 'I', 'S', Enter};
+    const struct {
+        const char* what;
+        Script choose, same_bar;
+        bool journal_after_choosing;  // written at the first key after the feature's first open
+        const char* box;
+        const std::vector<std::string>* picture;  // the whole screen, text and colours
+    } cases[] = {
+        {"the card", {'1'}, {}, false, "Cannot open Q.I.D record file!", &kPersonsRefused},
+        {"the listing", {'2'}, {Down}, false, "Cannot open directory record file!", nullptr},
+        {"the listing's persons",
+         Script{'2'} + atlantis,
+         {Down},
+         true,
+         "Cannot open Q.I.D record file!",
+         nullptr},
+    };
+    test::Legend legend = kMainColours;
+    legend.letters.push_back({'e', 78});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(rec::kJournalName);
+        keys.on_read = nullptr;
+        const auto menu_only = waiting(c.same_bar);
+        const auto write_journal = [] {
+            std::ofstream(rec::kJournalName, std::ios::binary)
+                << test::journal_of({"mas98.rec", "sub98.rec"});
+        };
+        const int first_read = keys.reads;
+        if (c.journal_after_choosing)
+            keys.on_read = [&] {
+                if (keys.reads == first_read + 1) write_journal();
+            };
+        else
+            write_journal();
+        const int bells = keys.bells;
+        waiting(c.choose);
+        EXPECT_EQ(keys.bells, bells + 1);
+        EXPECT_EQ(row(12, 22, 21 + static_cast<int>(std::strlen(c.box))), c.box);
+        if (c.picture) {
+            EXPECT_TRUE(test::same_picture(*c.picture, test::picture(screen)));
+            EXPECT_TRUE(test::same_picture(kPersonsRefusedColours, test::colours(screen, legend)));
+        }
+        EXPECT_TRUE(waiting(c.choose + Script{' '}) == menu_only);
+        EXPECT_FALSE(studptr.is_open());
+        EXPECT_FALSE(clsptr.is_open());
     }
 }
 

@@ -223,6 +223,12 @@ std::vector<AreasCase> differential_cases() {
         if (seq.next(4) == 0) n[10] = '\0';  // some end early after all
         return n;
     });
+    // More distinct names than one block of the counts of placed names spans.
+    add("6000 distinct names, repeated", 9000, [&](int) {
+        char text[8];
+        std::snprintf(text, sizeof text, "P%05u", seq.next(6000));
+        return std::string(text);
+    });
     add("32767 names", rec::kMaxPersons, [&](int) {
         static const char* const given[] = {"ANNA", "BEN", "CARLA", "DAVID", "ELENA", "JONAS"};
         static const char* const surname[] = {"BERG", "COSTA", "DAHL", "HOLM", "MEYER"};

@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common.hpp"
+#include "data/journal.hpp"
 #include "support/harness.hpp"
 
 namespace {
@@ -140,6 +142,115 @@ TEST_F(Startup, AnUnusablePersonFileEndsAfterTheErrorBoxWithStatus1) {
         EXPECT_EQ(seen_row(1, 12, 22, 21 + static_cast<int>(std::strlen(c.box))), c.box);
         expect_closing_screen();
         EXPECT_EQ(message, person_file("masab.rec") + ": " + c.reason);
+    }
+}
+
+// The screen under the error box of a refused start: the title screen
+// cleared in light green on black, the box yellow on red.
+const std::vector<std::string> kRefusedStart = {
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                    ╔═══════════════!ERROR!════════════════╗                    ",
+    "                    ║Cannot open Q.I.D record file!        ║                    ",
+    "                    ╚══════════════════════════════════════╝                    ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+};
+const std::vector<std::string> kRefusedStartColours = {
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+};
+
+// While a journal of the pair's replacement is pending, the pair may be a mix
+// of two builds: the start is refused as for a person file that cannot be
+// opened, with the journal and the command that settles it on standard
+// error. The pair is the one typed (98), not the header's year (99); a
+// journal of another pair, or one cut short before any rename, is no concern.
+TEST_F(Startup, APendingJournalOfThePairRefusesTheStart) {
+    const std::string folder = std::filesystem::canonical(dir.path()).string();
+    const std::string settle =
+        " cut short; run \"eqls-rec check " + folder + " 98\" as someone who may write there";
+    const std::string pair98 = test::journal_of({"mas98.rec", "sub98.rec"});
+    const struct {
+        const char* what;
+        std::string journal;
+        std::string refusal;  // empty: the main menu comes
+    } cases[] = {
+        {"the pair's", pair98,
+         folder + "/.eqls-rec.journal: a build left replacing mas98.rec and sub98.rec" + settle},
+        {"its directory file's", test::journal_of({"sub98.rec"}),
+         folder + "/.eqls-rec.journal: a build left replacing sub98.rec" + settle},
+        {"another pair's", test::journal_of({"mas97.rec", "sub97.rec"}), ""},
+        {"the header year's pair's", test::journal_of({"mas99.rec", "sub99.rec"}), ""},
+        {"cut short before its end", pair98.substr(0, pair98.size() - 4), ""},
+    };
+    recwriter::PersonFileOptions options;
+    options.year = "99";
+    dir.write("mas98.rec", recwriter::person_file({person({{"name", "A"}})}, options));
+    dir.write("sub98.rec", recwriter::directory_file({"ATLANTIS"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(rec::kJournalName, std::ios::binary) << c.journal;
+        seen.clear();
+        screen = con::Screen();
+        if (c.refusal.empty()) {
+            keys.keys({' ', '4', key::Enter});  // title; quit from the main menu
+            EXPECT_EQ(run({"98"}), 0);
+            ASSERT_EQ(seen.size(), 3u);
+            EXPECT_EQ(seen_row(1, 7, 26, 48), "1. Search person record");
+            EXPECT_EQ(message, "");
+            continue;
+        }
+        keys.keys({' ', ' '});  // title; the error box
+        EXPECT_EQ(run({"98"}), 1);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_TRUE(test::same_picture(kRefusedStart, test::picture(seen[1])));
+        EXPECT_TRUE(test::same_picture(kRefusedStartColours,
+                                       test::colours(seen[1], {{{'G', 10}, {'e', 78}}})));
+        EXPECT_FALSE(studptr.is_open());
+        expect_closing_screen();
+        EXPECT_EQ(message, c.refusal);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/layout.hpp"
@@ -42,6 +43,9 @@ int find_directory(RecordFile& dirs, int count, const char* cls);
 // The name of directory record i, up to its NUL (code page 437).
 std::string directory_name(RecordFile& dirs, int i);
 
+// The bytes of a record the name lookup compares with a name: the name field
+// and the two after it, up to the first NUL.
+constexpr std::size_t kNameLookupBytes = 31;
 // The first person from record 0 whose name is name, ignoring case; -1 if none.
 int find_name(const Persons& persons, const char* name);
 // The first person whose identifier is idno, ignoring case; -1 if none.
@@ -65,9 +69,6 @@ constexpr int kShownRoom = 73;
 // The len + 1 bytes (at most kShownRoom) at offset of person record r into
 // string; the number read.
 std::size_t read_shown(const Persons& persons, int r, long offset, int len, char* string);
-// What the report writes of field f of person record r: its text up to the
-// NUL within the bytes read.
-std::string shown_text(const Persons& persons, int r, const ShownField& f);
 
 // The persons whose slice of wlen bytes at offset holds word, ignoring case,
 // ascending, into refno (room for persons.total); their count.
@@ -80,5 +81,9 @@ std::vector<int> listing_entries(const Persons& persons, const char* cls);
 // each slice that holds it), from one pass over the person file.
 std::vector<std::int32_t> directory_counts(const Persons& persons,
                                            const std::vector<std::string>& names);
+// Whether a slice of any person record holds each name, ignoring case, on
+// records already in memory (whole records, the first at its start): the
+// pass of directory_counts, ended once every name is found.
+std::vector<bool> directories_held(std::string_view records, const std::vector<std::string>& names);
 
 }  // namespace core

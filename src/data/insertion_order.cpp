@@ -4,8 +4,8 @@
 
 namespace {
 
-// Counts over the positions 0..n-1: add one, count those below a position,
-// find the position of the k-th counted one. The tree spans a power of two
+// Counts over the positions 0..n-1: add to one, find the position of the k-th
+// counted one. The tree spans a power of two
 // of positions, those from n on never counted, so that the search for the
 // k-th one needs no bounds test and no branch the processor has to guess.
 class Fenwick {
@@ -25,12 +25,6 @@ public:
     void add(int pos, int delta) {
         for (std::size_t i = static_cast<std::size_t>(pos) + 1; i < tree_.size(); i += i & -i)
             tree_[i] += delta;
-    }
-    // How many are counted at positions below pos.
-    int below(int pos) const {
-        int sum = 0;
-        for (std::size_t i = static_cast<std::size_t>(pos); i > 0; i -= i & -i) sum += tree_[i];
-        return sum;
     }
     // The position of the counted one with k counted ones before it.
     int find(int k) const {
@@ -53,6 +47,40 @@ private:
         return s;
     }
     std::vector<int> tree_;
+};
+
+// How many entries are counted at each of n positions, for a count of those
+// below a position: counting one is three increments (the position, its
+// block of 64 and its block of 4096), and a count below sums at most 63 of
+// each, in a row, with no dependent steps. The inserted entries are counted
+// one by one, and only those that meet an equal name ask.
+class Counts {
+public:
+    explicit Counts(int n)
+        : at_(static_cast<std::size_t>(n) + 1, 0),
+          small_(static_cast<std::size_t>(n) / kSmall + 1, 0),
+          large_(static_cast<std::size_t>(n) / kLarge + 1, 0) {}
+
+    void add(int pos) {
+        const auto p = static_cast<std::size_t>(pos);
+        ++at_[p];
+        ++small_[p / kSmall];
+        ++large_[p / kLarge];
+    }
+    // How many are counted at positions below pos.
+    int below(int pos) const {
+        const auto p = static_cast<std::size_t>(pos);
+        int sum = 0;
+        for (std::size_t b = 0; b < p / kLarge; ++b) sum += large_[b];
+        for (std::size_t b = p / kLarge * (kLarge / kSmall); b < p / kSmall; ++b) sum += small_[b];
+        for (std::size_t i = p / kSmall * kSmall; i < p; ++i) sum += at_[i];
+        return sum;
+    }
+
+private:
+    static constexpr std::size_t kSmall = 64;
+    static constexpr std::size_t kLarge = 64 * kSmall;
+    std::vector<int> at_, small_, large_;
 };
 
 // The binary search of one insertion among n placed entries, of which `less`
@@ -92,7 +120,7 @@ std::vector<int> insertion_places(const std::vector<int>& rank, int ranks) {
     std::vector<int> offset(n, 0);
     std::vector<int> members(n);
     std::vector<int> filled(run.begin(), run.end() - 1);
-    Fenwick placed(ranks);
+    Counts placed(ranks);
     for (std::size_t i = 0; i < n; ++i) {
         const auto r = static_cast<std::size_t>(rank[i]);
         const int same = filled[r] - run[r];
@@ -100,7 +128,7 @@ std::vector<int> insertion_places(const std::vector<int>& rank, int ranks) {
             const int less = placed.below(rank[i]);
             offset[i] = insertion_point(static_cast<int>(i), less, less + same) - less;
         }
-        placed.add(rank[i], 1);
+        placed.add(rank[i]);
         members[static_cast<std::size_t>(filled[r]++)] = static_cast<int>(i);
     }
 

@@ -151,12 +151,33 @@ std::string year_of(std::string_view name) {
     return std::string(name.substr(3, 2));
 }
 
-bool journal_pending(int dirfd, std::string_view year) {
-    const auto entries = read_journal(dirfd);
-    if (!entries || year.empty()) return false;
+std::optional<std::vector<JournalEntry>> pending_journal(int dirfd, std::string_view year) {
+    if (year.empty()) return std::nullopt;
+    auto entries = read_journal(dirfd);
+    if (!entries) return std::nullopt;
     for (const JournalEntry& e : *entries)
-        if (year_of(e.name) == year) return true;
-    return false;
+        if (year_of(e.name) == year) return entries;
+    return std::nullopt;
+}
+
+bool journal_pending(int dirfd, std::string_view year) {
+    return pending_journal(dirfd, year).has_value();
+}
+
+std::string replaced_names(const std::vector<JournalEntry>& entries) {
+    std::string names;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == entries.size() ? " and " : ", ") + entries[i].name;
+    return names;
+}
+
+std::string cut_short_text(const std::vector<JournalEntry>& entries) {
+    return "a build left replacing " + replaced_names(entries) + " cut short";
+}
+
+std::string repair_text(const std::string& dir, std::string_view year) {
+    return "run \"eqls-rec check " + dir + " " + std::string(year) +
+           "\" as someone who may write there";
 }
 
 bool holds_new_bytes(int dirfd, const std::string& name, const JournalEntry& entry) {

@@ -67,10 +67,20 @@ std::optional<std::vector<JournalEntry>> read_journal(int dirfd);
 // for any other name.
 std::string year_of(std::string_view name);
 
-// Whether the journal in the folder names a file of the pair of year code
-// year: that pair may then be a mix of old and new files until the
-// replacement is finished or undone.
+// The entries of the journal in the folder where it names a file of the
+// pair of year code year, else nullopt: that pair may then be a mix of old
+// and new files until the replacement is finished or undone.
+std::optional<std::vector<JournalEntry>> pending_journal(int dirfd, std::string_view year);
 bool journal_pending(int dirfd, std::string_view year);
+
+// What every reader says of a pending journal, so that each names it alike:
+// "a build left replacing mas98.rec and sub98.rec cut short", and the command
+// that settles it in folder dir, "run "eqls-rec check DIR YY" as someone who
+// may write there".
+std::string cut_short_text(const std::vector<JournalEntry>& entries);
+// The names the journal replaces: "mas98.rec and sub98.rec".
+std::string replaced_names(const std::vector<JournalEntry>& entries);
+std::string repair_text(const std::string& dir, std::string_view year);
 
 // Whether the regular file name in the folder holds exactly the entry's new
 // bytes.

@@ -51,6 +51,11 @@ public:
     std::size_t bytes() const { return 8 * words_; }
     bool operator()(const char* slice) const {
         if (!matchable_) return false;
+        // Folding changes a byte's 0x20 bit only, so a slice whose first
+        // word differs from the word's in any other bit holds something else:
+        // most slices are told apart without folding them.
+        constexpr std::uint64_t kCaseBits = 0x2020202020202020u;
+        if ((load8(slice) ^ key_[0]) & mask_[0] & ~kCaseBits) return false;
         for (std::size_t w = 0; w < words_; ++w)
             if ((fold::upper8(load8(slice + 8 * w)) ^ key_[w]) & mask_[w]) return false;
         return true;
@@ -60,8 +65,8 @@ private:
     static constexpr int kMaxBytes = 40;
     bool matchable_;
     std::size_t words_;
-    std::uint64_t key_[(kMaxBytes + 7) / 8];
-    std::uint64_t mask_[(kMaxBytes + 7) / 8];
+    std::uint64_t key_[(kMaxBytes + 7) / 8] = {};
+    std::uint64_t mask_[(kMaxBytes + 7) / 8] = {};
 };
 
 }  // namespace
@@ -133,12 +138,6 @@ std::size_t read_shown(const Persons& persons, int r, long offset, int len, char
     persons.file.seek(rec::person_offset(r) + offset);
     persons.file.read(string, static_cast<std::size_t>(n));
     return static_cast<std::size_t>(n);
-}
-
-std::string shown_text(const Persons& persons, int r, const ShownField& f) {
-    char string[kShownRoom];
-    const std::size_t n = read_shown(persons, r, rec::kFields[f.field].offset, f.len, string);
-    return std::string(string, strnlen(string, n));
 }
 
 }  // namespace core

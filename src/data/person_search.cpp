@@ -9,14 +9,13 @@
 namespace core {
 namespace {
 
-constexpr std::size_t kNameBytes = 31;  // the name field and the two bytes after it
 constexpr std::size_t kIdBytes = 6;
 constexpr int kAhead = 8;  // records
 
 // The first record from 0 whose n bytes at record offset `at` hold `text`,
 // ignoring case; -1 if none. A record the file does not wholly hold is no match.
 int first_match(const Persons& persons, int at, std::size_t n, const char* text) {
-    char field[kNameBytes];
+    char field[kNameLookupBytes];
     for (int r = 0; r < persons.total; ++r) {
         // The field of a record ahead is fetched while this one is compared.
         persons.file.prefetch(rec::person_offset(r + kAhead) + at);
@@ -30,7 +29,7 @@ int first_match(const Persons& persons, int at, std::size_t n, const char* text)
 }  // namespace
 
 int find_name(const Persons& persons, const char* name) {
-    return first_match(persons, rec::kFields[rec::NAME].offset, kNameBytes, name);
+    return first_match(persons, rec::kFields[rec::NAME].offset, kNameLookupBytes, name);
 }
 
 int find_identifier(const Persons& persons, const char* idno) {

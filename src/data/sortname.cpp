@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -40,12 +41,25 @@ std::uint64_t big_endian(const unsigned char* p) {
 template <std::size_t N>
 constexpr std::size_t kKeyStride = (N + 1 + 7) / 8 * 8;
 
+// The key's bytes are zero when it is folded into them. Eight bytes a step:
+// every name of an index or a listing goes through here.
 template <std::size_t N>
 void fold_key(const char* text, unsigned char* key) {
-    const void* nul = std::memchr(text, '\0', N);
-    const std::size_t len =
-        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : N;
-    for (std::size_t i = 0; i < len; ++i)
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x80 * kOnes;
+    std::size_t i = 0;
+    for (; i + 8 <= N; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text + i, sizeof w);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        // The lowest high bit marks the first zero byte exactly.
+        const std::uint64_t zero = (w - kOnes) & ~w & kHigh;
+        w = fold::upper8(w & (((zero & (~zero + 1)) >> 7) - 1));
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        std::memcpy(key + i, &w, sizeof w);
+        if (zero) return;
+    }
+    for (; i < N && text[i]; ++i)
         key[i] = static_cast<unsigned char>(fold::upper(static_cast<unsigned char>(text[i])));
 }
 

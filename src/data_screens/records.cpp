@@ -1,22 +1,32 @@
 #include "data_screens/records.hpp"
 
+#include <fcntl.h>
+
 #include <cstring>
 
 #include "data/core.hpp"
 #include "data/files.hpp"
+#include "data/journal.hpp"
 #include "data/messages.hpp"
 #include "screen/winclass.hpp"
 
-char studopen(const char*) {
-    if (studptr.open(studfile)) return 0;
-    error(message::kCannotOpenPersons);
+namespace {
+// A pair whose replacement was cut short may be one year's person file with
+// another's directory file: while its journal is pending, neither file of it
+// opens, and the reader says so as for a file that cannot be opened.
+char open_pair_file(RecordFile& file, const char* path, const char* failure) {
+    if (!rec::journal_pending(AT_FDCWD, rec::year_of(path)) && file.open(path)) return 0;
+    error(failure);
     return 1;
+}
+}  // namespace
+
+char studopen(const char*) {
+    return open_pair_file(studptr, studfile, message::kCannotOpenPersons);
 }
 
 char clsopen(const char*) {
-    if (clsptr.open(clsfile)) return 0;
-    error(message::kCannotOpenDirectories);
-    return 1;
+    return open_pair_file(clsptr, clsfile, message::kCannotOpenDirectories);
 }
 
 bool filetest() {

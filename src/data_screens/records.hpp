@@ -3,8 +3,9 @@
 #pragma once
 
 // Open the person / directory file for reading; 0 on success, 1 after the
-// error box. The mode is taken for its purpose only: the files are never
-// opened for writing.
+// error box, also while a journal of the pair's replacement is pending in the
+// folder. The mode is taken for its purpose only: the files are never opened
+// for writing.
 char studopen(const char* pur);
 char clsopen(const char* pur);
 // Checks the person file's header and sets YEAR, totalstud and refcount.

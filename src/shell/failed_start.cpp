@@ -8,13 +8,19 @@
 #include <climits>
 #include <cstring>
 
+#include "data/journal.hpp"
+
 namespace {
+
+// The current folder's absolute path; "." where it cannot be told.
+std::string current_folder() {
+    char cwd[PATH_MAX];
+    return getcwd(cwd, sizeof cwd) ? cwd : ".";
+}
 
 std::string absolute(const char* file) {
     if (file[0] == '/') return file;
-    char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd)) return file;
-    const std::string dir = cwd;
+    const std::string dir = current_folder();
     return (dir == "/" ? "" : dir) + "/" + file;
 }
 
@@ -36,5 +42,9 @@ std::string reason(const char* file) {
 }  // namespace
 
 std::string person_file_failure(const char* file) {
+    const std::string year = rec::year_of(file);
+    if (const auto journal = rec::pending_journal(AT_FDCWD, year))
+        return absolute(rec::kJournalName) + ": " + rec::cut_short_text(*journal) + "; " +
+               rec::repair_text(current_folder(), year);
     return absolute(file) + ": " + reason(file);
 }

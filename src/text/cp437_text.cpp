@@ -1,5 +1,6 @@
 #include "text/cp437_text.hpp"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -86,16 +87,31 @@ bool find_control(std::string_view utf8, TextFault& fault) {
     return false;
 }
 
+const Utf8Glyph& cp437_utf8_glyph(unsigned char byte) {
+    static const auto table = [] {
+        std::array<Utf8Glyph, 256> glyphs{};
+        for (std::size_t b = 0; b < glyphs.size(); ++b) {
+            const auto c = static_cast<unsigned char>(b);
+            std::string utf8;
+            utf8::append(utf8, is_control(c) || c >= 128 ? cp437_glyph(c) : c);
+            utf8.copy(glyphs[b].bytes, sizeof glyphs[b].bytes);
+            glyphs[b].size = static_cast<std::uint8_t>(utf8.size());
+        }
+        return glyphs;
+    }();
+    return table[byte];
+}
+
 std::string cp437_to_utf8(std::string_view bytes, bool keep_newline) {
     std::string out;
     out.reserve(bytes.size());
     for (char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool control = is_control(byte);
+        const Utf8Glyph& glyph = cp437_utf8_glyph(byte);
         if (byte == '\n' && keep_newline)
             out.push_back('\n');
         else
-            utf8::append(out, control || byte >= 128 ? cp437_glyph(byte) : byte);
+            out.append(glyph.bytes, glyph.size);
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,14 @@ bool find_control(std::string_view utf8, TextFault& fault);
 // refuses) still shows what it holds. With keep_newline, byte 10 stays a line
 // feed.
 std::string cp437_to_utf8(std::string_view bytes, bool keep_newline);
+
+// The UTF-8 of one byte's glyph as cp437_to_utf8 writes it (a line feed as
+// its glyph): from a table, for writers that convert a whole file.
+struct Utf8Glyph {
+    char bytes[3];
+    std::uint8_t size;
+};
+const Utf8Glyph& cp437_utf8_glyph(unsigned char byte);
 
 // The text with a-z upper-cased and nothing else changed: two texts are equal
 // under the system's comparison exactly when their folded forms are.

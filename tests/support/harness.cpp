@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "common.hpp"
+#include "data/journal.hpp"
 #include "data_screens/records.hpp"
 #include "shell/closing.hpp"
 #include "text/cp437_text.hpp"
@@ -123,6 +124,20 @@ std::string carets(const std::string& a, const std::string& b) {
     }
     if (!differs) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the pictures differ:\n" << report;
+}
+
+std::string journal_of(const std::vector<std::string>& names) {
+    std::vector<rec::JournalEntry> entries;
+    for (const std::string& name : names) {
+        rec::JournalEntry e;
+        e.temporary = rec::kTemporaryPrefix + name;
+        e.name = name;
+        e.size = 3;
+        e.hash = rec::content_hash(reinterpret_cast<const unsigned char*>("abc"), 3);
+        e.old = rec::kOldPrefix + name;
+        entries.push_back(e);
+    }
+    return rec::journal_text(entries);
 }
 
 ConsoleTest::ConsoleTest() : ConsoleTest(own_keys_) {}

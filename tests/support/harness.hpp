@@ -40,6 +40,10 @@ std::vector<std::string> colours(const con::Screen& s, const Legend& legend);
 ::testing::AssertionResult same_picture(const std::vector<std::string>& expected,
                                         const std::vector<std::string>& shown);
 
+// The journal a build leaves when it stops while replacing the files named
+// (each with its temporary and its second name): pending until settled.
+std::string journal_of(const std::vector<std::string>& names);
+
 // Extended keys as the scripted keyboard takes them.
 namespace ext {
 constexpr int Home = key::extended(key::scan::Home);

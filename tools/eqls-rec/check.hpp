@@ -10,13 +10,16 @@
 
 namespace rectool {
 
-// One line per problem, each starting with the file's path; empty when the
-// pair is sound.
-std::vector<std::string> check_files(const Source& persons, const Source& directories);
+// What check finds, one line each, starting with the file's path.
+struct CheckReport {
+    std::vector<std::string> problems;  // none when the pair is sound
+    std::vector<std::string> warnings;  // what the reader copes with, but not as meant
+};
+CheckReport check_files(const Source& persons, const Source& directories);
 
-// Checks dir/mas<YY>.rec and dir/sub<YY>.rec, printing the problems to out,
-// after finishing or undoing a replacement that a build left cut short there
-// (told on err). 0 when there are no problems, 1 otherwise.
+// Checks dir/mas<YY>.rec and dir/sub<YY>.rec, printing the problems to out
+// and the warnings to err, after finishing or undoing a replacement that a build left cut short
+// there (told on err). 0 when there are no problems, 1 otherwise.
 int run_check(const std::string& dir, const std::string& year, std::FILE* out, std::FILE* err,
               bool wait = true);
 

@@ -1,13 +1,14 @@
 #include "dump.hpp"
 
-#include "csv_reader.hpp"
+#include <algorithm>
+
 #include "data/journal.hpp"
 #include "data/layout.hpp"
+#include "data/record_file.hpp"
 #include "folder_lock.hpp"
 #include "record_reading.hpp"
 #include "replacement.hpp"
 #include "source.hpp"
-#include "text/cp437_text.hpp"
 
 namespace rectool {
 namespace {
@@ -21,55 +22,40 @@ std::string note_for(const Extent& e, const char* what) {
            "; shown: " + std::to_string(e.readable()) + " (see eqls-rec check)";
 }
 
-void dump_persons(std::string_view bytes, DumpText& dump) {
+void dump_persons(std::string_view bytes, TextOutput& out, std::string& note) {
     const Extent e = person_extent(bytes);
-    dump.text += person_csv_header();
-    for (long r = 0; r < e.readable(); ++r)
-        dump.text += person_csv_row(
+    write_person_csv_header(out);
+    for (long r = 0; r < e.readable(); ++r) {
+        write_person_csv_row(
             bytes.substr(static_cast<std::size_t>(rec::person_offset(static_cast<int>(r))),
-                         static_cast<std::size_t>(rec::kRecordSize)));
-    dump.note = note_for(e, "records");
+                         static_cast<std::size_t>(rec::kRecordSize)),
+            out);
+    }
+    note = note_for(e, "records");
 }
 
-void dump_directories(std::string_view bytes, DumpText& dump) {
+void dump_directories(std::string_view bytes, TextOutput& out, std::string& note) {
     const Extent e = directory_extent(bytes);
     for (long r = 0; r < e.readable(); ++r) {
         const std::string_view record =
             bytes.substr(static_cast<std::size_t>(rec::dir_offset(static_cast<int>(r))),
                          static_cast<std::size_t>(rec::kDirRecordSize));
-        dump.text += text::cp437_to_utf8(field_text(record, 0, rec::kDirRecordSize), false) + '\n';
+        out.put_cp437(record, false);
+        out.end_line();
     }
-    dump.note = note_for(e, "records");
+    note = note_for(e, "records");
 }
 
-}  // namespace
-
-std::string person_csv_header() {
-    std::string line;
-    for (int f = 0; f < rec::kFieldCount; ++f)
-        line += std::string(f ? "," : "") + rec::kFields[f].name;
-    return line + '\n';
-}
-
-std::string person_csv_row(std::string_view record) {
-    std::string line;
-    for (int f = 0; f < rec::kFieldCount; ++f) {
-        const auto& field = rec::kFields[f];
-        const std::string_view text = field_text(record, field.offset, field.room);
-        line += std::string(f ? "," : "") + csv_field(text::cp437_to_utf8(text, true));
-    }
-    return line + '\n';
-}
-
-bool dump_text(std::string_view bytes, DumpText& dump, std::string& why) {
-    dump = {};
+// Writes the dump of bytes to out and what is odd about them to note; false,
+// with a reason and nothing written, when the bytes are no record file.
+bool write_dump(std::string_view bytes, TextOutput& out, std::string& note, std::string& why) {
     switch (file_kind(bytes)) {
         case FileKind::Persons:
-            if (person_extent(bytes).has_header) return dump_persons(bytes, dump), true;
+            if (person_extent(bytes).has_header) return dump_persons(bytes, out, note), true;
             why = "a person file too short to hold its header";
             return false;
         case FileKind::Directories:
-            if (directory_extent(bytes).has_header) return dump_directories(bytes, dump), true;
+            if (directory_extent(bytes).has_header) return dump_directories(bytes, out, note), true;
             why = "a directory file too short to hold its header";
             return false;
         case FileKind::Neither:
@@ -77,6 +63,48 @@ bool dump_text(std::string_view bytes, DumpText& dump, std::string& why) {
     }
     why = "neither a person file (mark 0x1234) nor a directory file (three count digits)";
     return false;
+}
+
+// The first bytes of the file at path, at most a person file's largest, and
+// how many past them were left out: from a mapping of the file, so that its
+// bytes are read once, by the dump; read into source where it cannot be
+// mapped (an empty file, which may still give bytes to a read), and then,
+// on a failure, the reason.
+bool map_or_read(const std::string& path, RecordFile& mapped, Source& source,
+                 std::string_view& bytes, std::size_t& ignored, std::string& why) {
+    const std::size_t limit = kPersonFileLimit.bytes;
+    if (mapped.open(path.c_str()) && mapped.size() > 0) {
+        const std::size_t size = mapped.size();
+        bytes = std::string_view(mapped.bytes(0, std::min(size, limit)), std::min(size, limit));
+        ignored = size - bytes.size();
+        return true;
+    }
+    if (!read_source(path, source, why, kPersonFileLimit)) return false;
+    bytes = source.text;
+    ignored = source.ignored;
+    return true;
+}
+
+}  // namespace
+
+void write_person_csv_header(TextOutput& out) {
+    for (int f = 0; f < rec::kFieldCount; ++f) {
+        if (f) out.put(',');
+        out.put(rec::kFields[f].name);
+    }
+    out.end_line();
+}
+
+void write_person_csv_row(std::string_view record, TextOutput& out) {
+    out.put_csv_row(record, rec::kFields, true);
+}
+
+bool dump_text(std::string_view bytes, DumpText& dump, std::string& why) {
+    dump = {};
+    TextOutput out;
+    if (!write_dump(bytes, out, dump.note, why)) return false;
+    dump.text = out.text();
+    return true;
 }
 
 int run_dump(const std::string& path, std::FILE* out, std::FILE* err, bool wait) {
@@ -87,28 +115,31 @@ int run_dump(const std::string& path, std::FILE* out, std::FILE* err, bool wait)
                                                      : path.substr(0, slash),
                           rec::year_of(path.substr(slash + 1)), wait, lock, err))
         return 1;
+    RecordFile mapped;
     Source source;
     std::string why;
-    if (!read_source(path, source, why, kPersonFileLimit)) {
+    std::string_view bytes;
+    std::size_t ignored = 0;
+    if (!map_or_read(path, mapped, source, bytes, ignored, why)) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;
     }
     const std::size_t directory_max = kDirectoryFileLimit.bytes;
-    if (file_kind(source.text) == FileKind::Directories && source.text.size() > directory_max) {
-        source.ignored += source.text.size() - directory_max;
-        source.text.resize(directory_max);
+    if (file_kind(bytes) == FileKind::Directories && bytes.size() > directory_max) {
+        ignored += bytes.size() - directory_max;
+        bytes = bytes.substr(0, directory_max);
     }
-    DumpText dump;
-    if (!dump_text(source.text, dump, why)) {
+    std::string note;
+    TextOutput text(out);
+    if (!write_dump(bytes, text, note, why)) {
         std::fprintf(err, "eqls-rec: %s: %s\n", path.c_str(), why.c_str());
         return 1;
     }
-    std::fwrite(dump.text.data(), 1, dump.text.size(), out);
-    if (!dump.note.empty())
-        std::fprintf(err, "eqls-rec: %s: %s\n", path.c_str(), dump.note.c_str());
-    if (source.ignored)
+    text.flush();
+    if (!note.empty()) std::fprintf(err, "eqls-rec: %s: %s\n", path.c_str(), note.c_str());
+    if (ignored)
         std::fprintf(err, "eqls-rec: %s: the %zu bytes past its first %zu were not read\n",
-                     path.c_str(), source.ignored, source.text.size());
+                     path.c_str(), ignored, bytes.size());
     return 0;
 }
 

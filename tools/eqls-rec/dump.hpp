@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text_output.hpp"
+
 namespace rectool {
 
 struct DumpText {
@@ -15,8 +17,8 @@ struct DumpText {
 
 // The CSV header row that build reads, and one 612-byte person record as a
 // row under it; each ends in a line feed.
-std::string person_csv_header();
-std::string person_csv_row(std::string_view record);
+void write_person_csv_header(TextOutput& out);
+void write_person_csv_row(std::string_view record, TextOutput& out);
 
 // The records the reader would see, as UTF-8 in which no byte of the file is
 // a control code: control bytes are written as their code page 437 glyphs,

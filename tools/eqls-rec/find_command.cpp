@@ -134,15 +134,17 @@ void put_text(const std::string& text, std::FILE* out) {
 void print_found(const core::Persons& persons, const std::vector<int>& found, FindOutput output,
                  std::FILE* out) {
     if (output == FindOutput::Count) return put_text(std::to_string(found.size()) + "\n", out);
-    if (output == FindOutput::Rows)
-        return put_text(listing_text(persons, found, Format::Text), out);
-    if (output == FindOutput::Csv) put_text(person_csv_header(), out);
+    TextOutput text(out);
+    if (output == FindOutput::Rows) return write_listing(persons, found, Format::Text, text);
+    if (output == FindOutput::Csv) write_person_csv_header(text);
     char record[rec::kRecordSize];
     for (int r : found) {
         core::read_person(persons, r, record);
         const std::string_view bytes(record, sizeof record);
-        put_text(output == FindOutput::Csv ? person_csv_row(bytes) : vcard(card_groups(bytes)),
-                 out);
+        if (output == FindOutput::Csv)
+            write_person_csv_row(bytes, text);
+        else
+            text.put(vcard(card_groups(bytes)));
     }
 }
 

@@ -42,8 +42,8 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
         tell(err, message::kNoSuchDirectory);
         return 1;
     }
-    const std::string text = listing_text(files.persons(), *entries, format_of(p));
-    std::fwrite(text.data(), 1, text.size(), out);
+    TextOutput text(out);
+    write_listing(files.persons(), *entries, format_of(p), text);
     return 0;
 }
 

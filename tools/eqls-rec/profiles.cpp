@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "csv_reader.hpp"
+#include "data/number_field.hpp"
 #include "record_writer.hpp"
 #include "text/case_fold.hpp"
 #include "text/cp437_text.hpp"
@@ -78,17 +79,6 @@ std::string chars(std::size_t n) {
     return counted(n, "character");
 }
 
-// The digits each number field's column in the card (and, for the age, the
-// listing) has room for: a longer number overwrites what stands beside it.
-struct NumberColumn {
-    rec::FieldId id;
-    std::size_t digits;
-    const char* shown_by;
-};
-constexpr NumberColumn kNumberColumns[] = {{rec::AGE, 2, "the card and the listing show"},
-                                           {rec::HEIGHT, 3, "the card shows"},
-                                           {rec::WEIGHT, 3, "the card shows"}};
-
 }  // namespace
 
 std::optional<std::string> misfit(rec::FieldId id, std::string_view bytes) {
@@ -102,17 +92,16 @@ std::optional<std::string> misfit(rec::FieldId id, std::string_view bytes) {
 }
 
 std::optional<std::string> number_misfit(rec::FieldId id, std::string_view bytes) {
-    const auto column = std::find_if(std::begin(kNumberColumns), std::end(kNumberColumns),
-                                     [id](const NumberColumn& c) { return c.id == id; });
-    if (column == std::end(kNumberColumns) || bytes.empty()) return std::nullopt;
-    const bool digits =
-        std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (digits && bytes.size() <= column->digits) return std::nullopt;
-    // Only a value refused is turned back into text for its message.
-    const std::string value = '"' + text::cp437_to_utf8(bytes, false) + '"';
-    if (!digits) return value + " holds more than digits; a number is digits only, or nothing";
-    return value + " has " + std::to_string(bytes.size()) + " digits; " + column->shown_by + " " +
-           std::to_string(column->digits);
+    const core::NumberFault fault = core::number_fault(id, bytes);
+    if (fault == core::NumberFault::None) return std::nullopt;
+    std::string value(1, '"');
+    value.append(text::cp437_to_utf8(bytes, false)).push_back('"');
+    if (fault == core::NumberFault::NotDigits)
+        return value + " holds more than digits; a number is digits only, or nothing";
+    // The age is in the listing's entries too.
+    const char* shown_by = id == rec::AGE ? "the card and the listing show" : "the card shows";
+    return value + " has " + std::to_string(bytes.size()) + " digits; " + shown_by + " " +
+           std::to_string(core::number_digits(id));
 }
 
 namespace {

@@ -278,23 +278,15 @@ std::vector<std::string> leftovers(int dirfd) {
     return names;
 }
 
-std::string names_of(const std::vector<JournalEntry>& entries) {
-    std::string names;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        names += (i == 0 ? "" : i + 1 == entries.size() ? " and " : ", ") + entries[i].name;
-    return names;
-}
-
 // The start of every line about a journal: "eqls-rec: DIR: a build left
 // replacing mas98.rec and sub98.rec cut short".
 std::string cut_short(const std::string& dir, const std::vector<JournalEntry>& entries) {
-    return "eqls-rec: " + dir + ": a build left replacing " + names_of(entries) + " cut short";
+    return "eqls-rec: " + dir + ": " + rec::cut_short_text(entries);
 }
 
 // The end of a line about a journal that stays: the command that settles it.
 std::string repair(const std::string& dir, const std::vector<JournalEntry>& entries) {
-    return "; run \"eqls-rec check " + dir + " " + rec::year_of(entries.front().name) +
-           "\" as someone who may write there";
+    return "; " + rec::repair_text(dir, rec::year_of(entries.front().name));
 }
 
 // Finishes or undoes the replacement that the journal describes and says
@@ -321,7 +313,7 @@ bool settle_journal(const std::string& dir, int dirfd, std::FILE* err) {
     }
     if (missing.empty())
         std::fprintf(err, "eqls-rec: %s: finished replacing %s, which a build left cut short\n",
-                     dir.c_str(), names_of(*entries).c_str());
+                     dir.c_str(), rec::replaced_names(*entries).c_str());
     else
         std::fprintf(err, "%s%s; the old files are back\n", line.c_str(), tail.c_str());
     return true;

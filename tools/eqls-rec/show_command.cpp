@@ -73,9 +73,13 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
         case Format::Text:
             text = card_text(card_groups(record));
             break;
-        case Format::Csv:
-            text = person_csv_header() + person_csv_row(record);
+        case Format::Csv: {
+            TextOutput csv;
+            write_person_csv_header(csv);
+            write_person_csv_row(record, csv);
+            text = csv.text();
             break;
+        }
         case Format::Vcard:
             text = vcard(card_groups(record));
             break;

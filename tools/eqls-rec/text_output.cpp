@@ -1,0 +1,199 @@
+#include "text_output.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#include "text/cp437_text.hpp"
+
+namespace rectool {
+namespace {
+
+// What writing a byte takes: itself, its glyph from the table, quotes around
+// the value, or nothing more (a NUL ends the text).
+enum ByteClass : unsigned char { kItself, kGlyph, kQuotes, kNewline, kEnd };
+constexpr std::array<ByteClass, 256> kClasses = [] {
+    std::array<ByteClass, 256> classes{};
+    for (std::size_t b = 0; b < classes.size(); ++b)
+        classes[b] = b >= 32 && b < 127 ? kItself : kGlyph;
+    classes[','] = classes['"'] = kQuotes;
+    classes['\n'] = kNewline;
+    classes[0] = kEnd;
+    return classes;
+}();
+
+// The most bytes one byte takes: its glyph's, or a doubled quote.
+constexpr std::size_t kGlyphMax = sizeof(text::Utf8Glyph::bytes);
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHigh = 0x80 * kOnes;
+
+// The high bit of each byte of w that is zero; exact at the lowest one.
+constexpr std::uint64_t zero_bytes(std::uint64_t w) {
+    return (w - kOnes) & ~w & kHigh;
+}
+
+// How many of the eight bytes at p, from the first, are their own glyph in
+// any CSV value (printable ASCII but a comma or a quote): a whole word
+// tested at once, as most bytes of a record are such bytes or a NUL.
+std::size_t plain_bytes(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    const std::uint64_t below_blank = (w - 0x20 * kOnes) & ~w & kHigh;
+    const std::uint64_t other = (w & kHigh) | below_blank | zero_bytes(w ^ (0x7F * kOnes)) |
+                                zero_bytes(w ^ (',' * kOnes)) | zero_bytes(w ^ ('"' * kOnes));
+    return other ? static_cast<std::size_t>(std::countr_zero(other)) / 8 : 8;
+}
+
+// How a comma, a quote and a kept line feed are written: as they are (no
+// CSV), not at all (the value needs quotes), or inside quotes, a quote
+// doubled.
+enum class Quoting { None, Refused, Inside };
+
+// Writes the glyphs of bytes up to the first NUL at `at`, which has room for
+// kGlyphMax a byte, and moves it past them; false, at the first byte that
+// needs quotes, when they are refused.
+bool write_glyphs(std::string_view bytes, bool keep_newline, Quoting quoting, char*& at) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes.size() - i >= 8) {
+            const std::size_t plain = plain_bytes(bytes.data() + i);
+            std::memcpy(at, bytes.data() + i, 8);
+            at += plain;
+            i += plain;
+            if (plain == 8) continue;
+        }
+        const char c = bytes[i++];
+        const auto byte = static_cast<unsigned char>(c);
+        const ByteClass kind = kClasses[byte];
+        if (kind == kItself) {
+            *at++ = c;
+        } else if (kind == kEnd) {
+            return true;
+        } else if (kind == kQuotes || (kind == kNewline && keep_newline)) {
+            if (quoting == Quoting::Refused) return false;
+            if (c == '"' && quoting == Quoting::Inside) *at++ = '"';
+            *at++ = c;
+        } else {
+            const text::Utf8Glyph& glyph = text::cp437_utf8_glyph(byte);
+            std::memcpy(at, glyph.bytes, kGlyphMax);
+            at += glyph.size;
+        }
+    }
+    return true;
+}
+
+// A CSV value at `at`, quoted when it needs quotes; room as write_glyphs
+// needs and two more bytes.
+void write_csv(std::string_view bytes, bool keep_newline, char*& at) {
+    char* const start = at;
+    if (write_glyphs(bytes, keep_newline, Quoting::Refused, at)) return;
+    at = start;
+    *at++ = '"';
+    write_glyphs(bytes, keep_newline, Quoting::Inside, at);
+    *at++ = '"';
+}
+
+// The first words of a value tried at once, before the value is written a
+// byte class at a time: most values are short and plain.
+constexpr std::size_t kQuickWords = 4;
+
+// How many bytes from p up to the first byte that is not plain, counted in
+// the given number of whole words without a branch per word: values of
+// every length take the same steps, where a loop that stops at the first
+// word holding the end would guess wrong at nearly every value.
+std::size_t plain_prefix(const char* p, std::size_t words) {
+    std::size_t len = 0;
+    bool open = true;
+    for (std::size_t w = 0; w < words; ++w) {
+        const std::size_t n = plain_bytes(p + 8 * w);
+        len += open ? n : 0;
+        open = open && n == 8;
+    }
+    return len;
+}
+
+// A CSV value of a record that holds avail bytes from its start, as
+// write_csv writes it; room for 8 bytes more.
+void write_record_value(std::string_view value, std::size_t avail, bool keep_newline, char*& at) {
+    const std::size_t words = std::min((value.size() + 7) / 8, kQuickWords);
+    if (8 * words <= avail) {
+        const std::size_t len = std::min(plain_prefix(value.data(), words), value.size());
+        // A plain value that ends at its NUL or fills its field is written as
+        // it is.
+        if (len == value.size() || value[len] == '\0') {
+            std::memcpy(at, value.data(), 8 * words);
+            at += len;
+            return;
+        }
+    }
+    write_csv(value, keep_newline, at);
+}
+
+}  // namespace
+
+TextOutput::TextOutput(std::FILE* out)
+    : out_(out), data_(std::make_unique<char[]>(kBuffer)), capacity_(kBuffer) {}
+
+void TextOutput::make_room(std::size_t n) {
+    flush();
+    if (capacity_ - size_ >= n) return;
+    const std::size_t capacity = std::max(2 * capacity_, size_ + n);
+    auto data = std::make_unique<char[]>(capacity);
+    std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+}
+
+void TextOutput::put(std::string_view text) {
+    std::memcpy(room(text.size()), text.data(), text.size());
+    size_ += text.size();
+}
+
+void TextOutput::put_number(std::uint64_t n) {
+    char* at = room(20);
+    size_ += static_cast<std::size_t>(std::to_chars(at, at + 20, n).ptr - at);
+}
+
+void TextOutput::put_cp437(std::string_view bytes, bool keep_newline) {
+    char* const start = room(kGlyphMax * bytes.size());
+    char* at = start;
+    write_glyphs(bytes, keep_newline, Quoting::None, at);
+    size_ += static_cast<std::size_t>(at - start);
+}
+
+void TextOutput::put_csv_row(std::string_view record, std::span<const rec::Field> fields,
+                             bool keep_newline) {
+    std::size_t most = 1 + 8;
+    for (const rec::Field& f : fields) most += kGlyphMax * static_cast<std::size_t>(f.room) + 3;
+    char* const start = room(most);
+    char* at = start;
+    for (const rec::Field& f : fields) {
+        if (&f != fields.data()) *at++ = ',';
+        const std::string_view value =
+            record.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.room));
+        // Most fields of most records are empty.
+        if (!value.empty() && value[0] != '\0')
+            write_record_value(value, record.size() - static_cast<std::size_t>(f.offset),
+                               keep_newline, at);
+    }
+    *at++ = '\n';
+    size_ += static_cast<std::size_t>(at - start);
+    if (out_ && size_ >= kBuffer / 2) flush();
+}
+
+void TextOutput::end_line() {
+    put('\n');
+    if (out_ && size_ >= kBuffer / 2) flush();
+}
+
+void TextOutput::flush() {
+    if (!out_ || size_ == 0) return;
+    std::fwrite(data_.get(), 1, size_, out_);
+    size_ = 0;
+}
+
+}  // namespace rectool
