@@ -89,8 +89,9 @@ TEST(EqlsRecDump, EveryValueIsItsTextAsCsv) {
             for (const rec::Field& f : rec::kFields) {
                 const std::string_view bytes = std::string_view(record).substr(
                     static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.room));
-                expected += (f.offset ? "," : "") + rectool::csv_field(text::cp437_to_utf8(
-                                                        bytes.substr(0, bytes.find('\0')), true));
+                if (f.offset) expected += ',';
+                expected += rectool::csv_field(
+                    text::cp437_to_utf8(bytes.substr(0, bytes.find('\0')), true));
             }
             EXPECT_EQ(out.text(), expected + "\n") << field.name << ": " << value;
         }
