@@ -75,6 +75,9 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::umask(launch.umask);
+            // Opened before the user changes: another user may not reach the
+            // build folder (a private temporary one), yet may run the program.
+            const int program = ::open(EQLS_REC_PROGRAM, O_PATH | O_CLOEXEC);
             if (launch.user && (::setgroups(0, nullptr) != 0 || ::setgid(launch.user->gid) != 0 ||
                                 ::setuid(launch.user->uid) != 0))
                 ::_exit(126);
@@ -87,7 +90,7 @@ public:
             std::vector<char*> argv{const_cast<char*>(EQLS_REC_PROGRAM)};
             for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
+            ::fexecve(program, argv.data(), environ);
             ::_exit(127);
         }
         if (launch.output == Output::ClosedPipe) ::close(pipe_ends[1]);
