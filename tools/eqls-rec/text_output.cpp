@@ -190,9 +190,13 @@ void TextOutput::put_cp437(std::string_view bytes, bool keep_newline) {
 
 void TextOutput::put_csv_row(std::string_view record, std::span<const rec::Field> fields,
                              bool keep_newline) {
-    std::size_t most = 1 + 16;
-    for (const rec::Field& f : fields) most += kGlyphMax * static_cast<std::size_t>(f.room) + 3;
-    char* const start = room(most);
+    if (fields.data() != row_fields_.data() || fields.size() != row_fields_.size()) {
+        row_fields_ = fields;
+        row_most_ = 1 + 16;
+        for (const rec::Field& f : fields)
+            row_most_ += kGlyphMax * static_cast<std::size_t>(f.room) + 3;
+    }
+    char* const start = room(row_most_);
     char* at = start;
     for (const rec::Field& f : fields) {
         if (&f != fields.data()) *at++ = ',';
