@@ -58,14 +58,15 @@ TEST(EqlsRecDump, RoundTripsTrickyValues) {
     expect_round_trip(all);
 }
 
-// A row is written from the record's bytes a word at a time where it can be:
-// each value at every length around a word's, ending at its NUL or filling its
-// field, plain or with a byte that needs its glyph or quotes at each place,
+// A row is written from the record's bytes 16 at a time where it can be:
+// each value at every length up to the longest field's, ending at its NUL or
+// filling its field, plain or with a byte that needs its glyph or quotes at each place,
 // reads as the value's text through cp437_to_utf8 and csv_field.
 TEST(EqlsRecDump, EveryValueIsItsTextAsCsv) {
     const std::string kinds[] = {"a", ",", "\"", "\n", "\x01", "\xE9", "\x7F", "~"};
     std::vector<std::string> values{""};
-    for (std::size_t len = 1; len <= 40; ++len)
+    for (std::size_t len = 1; len <= static_cast<std::size_t>(rec::kFields[rec::README1].room);
+         ++len)
         for (const std::string& odd : kinds)
             for (std::size_t at : {std::size_t{0}, len / 2, len - 1}) {
                 std::string v(len, 'x');

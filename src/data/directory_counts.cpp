@@ -68,10 +68,12 @@ Key name_key(const std::string& name) {
 // slot where it finds the key or an empty one.
 class Tally {
 public:
-    // At most half the slots in use keeps the probes short.
+    // At most an eighth of the slots in use (8192 slots, 256 KiB, for 999
+    // names): nearly every slice finds its key in the first slot it reads, so
+    // that the probe loop's exit is rarely guessed wrong.
     explicit Tally(std::size_t names) {
         std::size_t size = 4;
-        while (size < 2 * names + 2) size *= 2;
+        while (size < 8 * names + 2) size *= 2;
         slots_.resize(size);
         shift_ = 64 - __builtin_ctzll(size);
     }

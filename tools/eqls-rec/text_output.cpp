@@ -6,6 +6,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "text/cp437_text.hpp"
 
@@ -97,35 +100,55 @@ void write_csv(std::string_view bytes, bool keep_newline, char*& at) {
     *at++ = '"';
 }
 
-// The first words of a value tried at once, before the value is written a
-// byte class at a time: most values are short and plain.
-constexpr std::size_t kQuickWords = 4;
+// Sixteen bytes as one value of the compilers' vector extension, compared
+// all at once (SSE2 on x86-64, NEON on Arm); signed, so that the bytes from
+// 0x80 are below the blank.
+using Chunk = signed char __attribute__((vector_size(16)));
 
-// How many bytes from p up to the first byte that is not plain, counted in
-// the given number of whole words without a branch per word: values of
-// every length take the same steps, where a loop that stops at the first
-// word holding the end would guess wrong at nearly every value.
-std::size_t plain_prefix(const char* p, std::size_t words) {
-    std::size_t len = 0;
-    bool open = true;
-    for (std::size_t w = 0; w < words; ++w) {
-        const std::size_t n = plain_bytes(p + 8 * w);
-        len += open ? n : 0;
-        open = open && n == 8;
+// The bytes of the 16 at p that are not their own glyph in any CSV value (a
+// NUL, a control byte, DEL, a byte from 0x80, a comma, a quote), one bit
+// each, the first byte lowest.
+std::uint32_t not_plain(const char* p) {
+    Chunk v;
+    std::memcpy(&v, p, sizeof v);
+    const Chunk hit = (v < ' ') | (v == 0x7F) | (v == ',') | (v == '"');
+#if defined(__SSE2__)
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(hit)));
+#else
+    std::uint64_t half[2];
+    std::memcpy(half, &hit, sizeof half);
+    std::uint32_t bits = 0;
+    for (int h = 0; h < 2; ++h) {
+        std::uint64_t w = half[h];
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        // The high bit of byte i, at 8 i + 7, lands at bit 56 + i.
+        bits |= static_cast<std::uint32_t>(((w & kHigh) * 0x0002040810204081u) >> 56) << (8 * h);
     }
+    return bits;
+#endif
+}
+
+// How many bytes from p up to the first that is not plain, looked at 16 at a
+// time in at most chunks chunks; 16 chunks when all are plain.
+std::size_t plain_run(const char* p, std::size_t chunks) {
+    std::size_t len = 0;
+    for (std::size_t c = 0; c < chunks; ++c, len += 16)
+        if (const std::uint32_t bits = not_plain(p + len))
+            return len + static_cast<std::size_t>(std::countr_zero(bits));
     return len;
 }
 
 // A CSV value of a record that holds avail bytes from its start, as
-// write_csv writes it; room for 8 bytes more.
+// write_csv writes it; room for 16 bytes more.
 void write_record_value(std::string_view value, std::size_t avail, bool keep_newline, char*& at) {
-    const std::size_t words = std::min((value.size() + 7) / 8, kQuickWords);
-    if (8 * words <= avail) {
-        const std::size_t len = std::min(plain_prefix(value.data(), words), value.size());
+    const std::size_t chunks = (value.size() + 15) / 16;
+    if (16 * chunks <= avail) {
+        const std::size_t len = std::min(plain_run(value.data(), chunks), value.size());
         // A plain value that ends at its NUL or fills its field is written as
         // it is.
         if (len == value.size() || value[len] == '\0') {
-            std::memcpy(at, value.data(), 8 * words);
+            for (std::size_t done = 0; done < len; done += 16)
+                std::memcpy(at + done, value.data() + done, 16);
             at += len;
             return;
         }
@@ -167,9 +190,13 @@ void TextOutput::put_cp437(std::string_view bytes, bool keep_newline) {
 
 void TextOutput::put_csv_row(std::string_view record, std::span<const rec::Field> fields,
                              bool keep_newline) {
-    std::size_t most = 1 + 8;
-    for (const rec::Field& f : fields) most += kGlyphMax * static_cast<std::size_t>(f.room) + 3;
-    char* const start = room(most);
+    if (fields.data() != row_fields_.data() || fields.size() != row_fields_.size()) {
+        row_fields_ = fields;
+        row_most_ = 1 + 16;
+        for (const rec::Field& f : fields)
+            row_most_ += kGlyphMax * static_cast<std::size_t>(f.room) + 3;
+    }
+    char* const start = room(row_most_);
     char* at = start;
     for (const rec::Field& f : fields) {
         if (&f != fields.data()) *at++ = ',';

@@ -55,6 +55,10 @@ private:
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    // The fields of the last CSV row and the most bytes such a row takes,
+    // worked out once for all the rows of a file.
+    std::span<const rec::Field> row_fields_;
+    std::size_t row_most_ = 0;
 };
 
 }  // namespace rectool
