@@ -39,8 +39,8 @@ prepare_corpus() {
 }
 
 args_of() {
-    local spec=$1
-    local name=${spec%%:*} rest=${spec#*:}
+    local entry=$1
+    local name=${entry%%:*} rest=${entry#*:}
     echo "-artifact_prefix=$dir/$name- -max_len=${rest%%:*} -dict=$here/dict/${rest#*:}.dict"
 }
 
@@ -51,15 +51,15 @@ if [ -z "$seconds" ]; then
     # same run needs the same addresses.
     same_addresses=()
     if setarch -R true 2>/dev/null; then same_addresses=(setarch -R); fi
-    for spec in "${targets[@]}"; do
-        name=${spec%%:*}
+    for entry in "${targets[@]}"; do
+        name=${entry%%:*}
         log=$dir/$name.log
         prepare_corpus "$name"
         # The same folder each time, for the same compared paths.
         rm -rf "$dir/work-$name"
         # shellcheck disable=SC2046
         if EQLS_FUZZ_FOLDER=$dir/work-$name "${same_addresses[@]}" "$dir/$name" -seed=1 \
-            -runs="$runs" $(args_of "$spec") "$dir/corpus-$name" >"$log" 2>&1; then
+            -runs="$runs" $(args_of "$entry") "$dir/corpus-$name" >"$log" 2>&1; then
             rm -rf "$dir/work-$name"
             last=$(grep -E '^#[0-9]+' "$log" | tail -1)
             echo "$name: ${last:-$(tail -1 "$log")}"
@@ -78,8 +78,8 @@ fi
 count=${#targets[@]}
 pids=()
 i=0
-for spec in "${targets[@]}"; do
-    name=${spec%%:*}
+for entry in "${targets[@]}"; do
+    name=${entry%%:*}
     workers=$((cores / count + (i < cores % count ? 1 : 0)))
     [ "$workers" -ge 1 ] || workers=1
     prepare_corpus "$name"
@@ -87,7 +87,7 @@ for spec in "${targets[@]}"; do
     mkdir -p "$dir/tmp-$name"
     # shellcheck disable=SC2046
     TMPDIR=$dir/tmp-$name "$dir/$name" -fork="$workers" -max_total_time="$seconds" \
-        $(args_of "$spec") "$dir/corpus-$name" >"$dir/$name.log" 2>&1 &
+        $(args_of "$entry") "$dir/corpus-$name" >"$dir/$name.log" 2>&1 &
     pids+=($!)
     echo "$name: $workers workers"
     i=$((i + 1))
@@ -118,8 +118,8 @@ status_at() { # log, seconds or "end"
 }
 total=0
 echo "after $(($(date +%s) - start)) s:"
-for spec in "${targets[@]}"; do
-    name=${spec%%:*}
+for entry in "${targets[@]}"; do
+    name=${entry%%:*}
     log=$dir/$name.log
     read -r execs1 edges1 t1 <<<"$(status_at "$log" 60)"
     read -r execs edges t <<<"$(status_at "$log" end)"
