@@ -12,13 +12,17 @@ WERROR ?= OFF
 
 deps = $(if $(filter 0,$(DEPS)),,CXX='$(CXX)' bash scripts/install-deps.sh $(1))
 release_dir = $(BUILD)/release
+# cmake's configure, twice: a build folder first configured with another
+# compiler has its cache wiped by the first run, which then drops the -D
+# options given with it (the build type among them); the second puts them back.
+configure = cmake -S . -B $(1) $(2) >/dev/null && cmake -S . -B $(1) $(2) >/dev/null
 
 .PHONY: release demo test unit fuzz fuzz-build fuzz-short release-check bench install deb clean
 
 release:
 	$(call deps,build)
-	cmake -S . -B $(release_dir) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER='$(CXX)' \
-	    -DEQLS_TESTS=$(TESTS) -DEQLS_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX='$(PREFIX)' >/dev/null
+	$(call configure,$(release_dir),-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER='$(CXX)' \
+	    -DEQLS_TESTS=$(TESTS) -DEQLS_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX='$(PREFIX)')
 	cmake --build $(release_dir) -j $(JOBS)
 
 demo: release
@@ -33,8 +37,8 @@ test:
 
 unit:
 	$(call deps,test)
-	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER='$(CXX)' \
-	    -DEQLS_SANITIZE=ON -DEQLS_WERROR=ON >/dev/null
+	$(call configure,$(BUILD)/test,-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER='$(CXX)' \
+	    -DEQLS_SANITIZE=ON -DEQLS_WERROR=ON)
 	cmake --build $(BUILD)/test -j $(JOBS)
 	cd $(BUILD)/test && ctest --output-on-failure -j $(JOBS)
 
@@ -46,8 +50,8 @@ FUZZ_SECONDS ?= 600
 FUZZ_CORES ?= $(shell nproc)
 fuzz-build:
 	$(call deps,test)
-	cmake -S . -B $(BUILD)/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-	    -DEQLS_SANITIZE=ON -DEQLS_FUZZ=ON -DEQLS_TESTS=OFF -DEQLS_WERROR=ON >/dev/null
+	$(call configure,$(BUILD)/fuzz,-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	    -DEQLS_SANITIZE=ON -DEQLS_FUZZ=ON -DEQLS_TESTS=OFF -DEQLS_WERROR=ON)
 	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_targets
 
 fuzz-short: fuzz-build
@@ -64,8 +68,8 @@ release-check:
 
 bench:
 	$(call deps,bench)
-	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER='$(CXX)' \
-	    -DEQLS_TESTS=OFF -DEQLS_BENCH=ON >/dev/null
+	$(call configure,$(BUILD)/bench,-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER='$(CXX)' \
+	    -DEQLS_TESTS=OFF -DEQLS_BENCH=ON)
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	$(BUILD)/bench/bench/eqls_bench
 
