@@ -118,8 +118,7 @@ private:
     // Folding changes a byte's 0x20 bit only: a first word without those
     // bits is the same for every spelling of a text, folded or not.
     static std::uint64_t first_word_bit(std::uint64_t w0) {
-        constexpr std::uint64_t kCaseBits = 0x2020202020202020u;
-        return ((w0 & ~kCaseBits) * 0x9E3779B97F4A7C15u) >> (64 - kFirstBits);
+        return ((w0 & ~fold::kCaseBits) * 0x9E3779B97F4A7C15u) >> (64 - kFirstBits);
     }
     static constexpr int kFirstBits = 16;
 

@@ -54,8 +54,7 @@ public:
         // Folding changes a byte's 0x20 bit only, so a slice whose first
         // word differs from the word's in any other bit holds something else:
         // most slices are told apart without folding them.
-        constexpr std::uint64_t kCaseBits = 0x2020202020202020u;
-        if ((load8(slice) ^ key_[0]) & mask_[0] & ~kCaseBits) return false;
+        if ((load8(slice) ^ key_[0]) & mask_[0] & ~fold::kCaseBits) return false;
         for (std::size_t w = 0; w < words_; ++w)
             if ((fold::upper8(load8(slice + 8 * w)) ^ key_[w]) & mask_[w]) return false;
         return true;

@@ -7,6 +7,7 @@
 #include "data/pick_order.hpp"
 #include "data/stricmp.hpp"
 #include "text/case_fold.hpp"
+#include "text/cp437_text.hpp"
 
 namespace core {
 namespace {
@@ -120,9 +121,7 @@ struct Prepared {
     explicit Prepared(std::vector<Condition> given) : conditions(std::move(given)) {
         for (Condition& c : conditions) {
             if (c.kind == Condition::Contains)
-                for (std::string& t : c.texts)
-                    for (char& ch : t)
-                        ch = static_cast<char>(fold::upper(static_cast<unsigned char>(ch)));
+                for (std::string& t : c.texts) t = text::fold_case(t);
             if (c.kind == Condition::Filed) widen(0, rec::slice_offset(rec::kSlices));
             for (rec::FieldId id : c.fields)
                 widen(rec::kFields[id].offset, rec::kFields[id].offset + rec::kFields[id].room);

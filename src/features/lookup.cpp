@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kCancelled = -2;
-constexpr std::size_t kNameBytes = 31;  // the name field and the two bytes after it
 
 void write_at(int x, int y, const char* text) {
     con::gotoxy(x, y);
@@ -58,7 +57,7 @@ int getstud() {
 
 int srchName() {
     WinClass nameEtr(19, 13, 44, 3, colour::entry_window, colour::frame, " Press Page Down key ");
-    char name[kNameBytes] = {};
+    char name[core::kNameLookupBytes] = {};
     nameEtr.open();
     write_at(2, 1, "Enter Name:");
     con::textattr(colour::field);

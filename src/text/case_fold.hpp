@@ -16,6 +16,10 @@ constexpr int lower(int c) {
     return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
 }
 
+// The bit of each of eight bytes that folding changes, and the only one: two
+// words that differ in other bits hold different texts in every spelling.
+constexpr std::uint64_t kCaseBits = 0x2020202020202020u;
+
 // upper on each of the eight bytes of x at once, with no branch: the scans
 // that compare a word with every record fold eight bytes a step.
 constexpr std::uint64_t upper8(std::uint64_t x) {
