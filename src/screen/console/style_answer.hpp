@@ -2,7 +2,9 @@
 // among the keys, and which style the program's exits give back.
 #pragma once
 
+#include <array>
 #include <deque>
+#include <string>
 
 #include "screen/console/answer_scanner.hpp"
 
@@ -10,8 +12,12 @@ namespace con {
 
 // The cursor style an exit gives back: none, a style 0-6 (0 the
 // terminal's default), or the one the terminal is still to name.
+constexpr int kCursorStyles = 7;
 constexpr int kNoStyle = -1;
-constexpr int kAwaitStyle = 7;
+constexpr int kAwaitStyle = kCursorStyles;
+
+// The sequence that sets each style 0-6, for the exits that give one back.
+using StyleSequences = std::array<std::string, kCursorStyles>;
 
 class StyleAnswer {
 public:

@@ -367,8 +367,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(ColourChoice colours, st
     st.init_glyphs();
     st.decoder = KeyDecoder(st.utf8);
     tcgetattr(STDIN_FILENO, &st.program_modes);
-    std::array<std::string, 7> styles;
-    for (int style = 0; style < 7; ++style) styles[style] = terminal_caps::cursor_style(style);
+    StyleSequences styles;
+    for (int style = 0; style < kCursorStyles; ++style)
+        styles[static_cast<std::size_t>(style)] = terminal_caps::cursor_style(style);
     st.arm_give_back();
     terminal_signals::arm(styles, st.shell_modes);
     return backend;

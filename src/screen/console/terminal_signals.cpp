@@ -28,7 +28,7 @@ struct Bytes {
     }
 };
 Bytes g_head, g_tail;
-std::array<Bytes, 7> g_styles;
+std::array<Bytes, kCursorStyles> g_styles;
 volatile sig_atomic_t g_style = kNoStyle;
 volatile sig_atomic_t g_awaited = kNoStyle;
 termios g_shell_modes;
@@ -137,7 +137,7 @@ void install() {
     exit_hooked = true;
 }
 
-void arm(const std::array<std::string, 7>& styles, const termios& shell_modes) {
+void arm(const StyleSequences& styles, const termios& shell_modes) {
     g_armed = 0;
     for (size_t i = 0; i < styles.size(); ++i) g_styles[i].set(styles[i]);
     g_shell_modes = shell_modes;

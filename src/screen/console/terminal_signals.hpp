@@ -6,7 +6,6 @@
 
 #include <termios.h>
 
-#include <array>
 #include <string>
 
 #include "screen/console/style_answer.hpp"
@@ -23,7 +22,7 @@ void install();
 // From now on a signal or the process exit first writes head, the cursor
 // style, then tail to standard output and restores shell_modes on standard
 // input. styles holds the sequence of each style 0-6.
-void arm(const std::array<std::string, 7>& styles, const termios& shell_modes);
+void arm(const StyleSequences& styles, const termios& shell_modes);
 // Replaces what is written, for the rest of the session: style is one of
 // StyleAnswer::give_back's. With kAwaitStyle
 // the handler first waits up to kAnswerWaitMs for the terminal's answer on
