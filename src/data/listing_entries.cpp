@@ -2,6 +2,7 @@
 // the entries of the report in person-name order, and what a row shows.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -45,27 +46,40 @@ public:
             key_[w] = fold::upper8(load8(key + 8 * w));
             mask_[w] = load8(mask + 8 * w);
         }
+        first_ = mask_[0] & ~fold::kCaseBits;
     }
 
     // The bytes of a slice it reads.
     std::size_t bytes() const { return 8 * words_; }
+    // Whether any slice can hold the word.
+    bool matchable() const { return matchable_; }
     bool operator()(const char* slice) const {
-        if (!matchable_) return false;
-        // Folding changes a byte's 0x20 bit only, so a slice whose first
-        // word differs from the word's in any other bit holds something else:
-        // most slices are told apart without folding them.
-        if ((load8(slice) ^ key_[0]) & mask_[0] & ~fold::kCaseBits) return false;
+        if (!matchable_ || !may_hold(slice)) return false;
         for (std::size_t w = 0; w < words_; ++w)
             if ((fold::upper8(load8(slice + 8 * w)) ^ key_[w]) & mask_[w]) return false;
         return true;
     }
+    // The slices of a record, bit k for slice k, that may hold the word and
+    // need the whole comparison: one test for all seven, with no branch.
+    unsigned candidates(const char* slices) const {
+        unsigned may = 0;
+        for (int k = 0; k < rec::kSlices; ++k)
+            may |= static_cast<unsigned>(may_hold(slices + rec::slice_offset(k))) << k;
+        return may;
+    }
 
 private:
+    // Folding changes a byte's 0x20 bit only, so a slice whose first word
+    // differs from the word's in any other bit holds something else: most
+    // slices are told apart without folding them.
+    bool may_hold(const char* slice) const { return ((load8(slice) ^ key_[0]) & first_) == 0; }
+
     static constexpr int kMaxBytes = 40;
     bool matchable_;
     std::size_t words_;
     std::uint64_t key_[(kMaxBytes + 7) / 8] = {};
     std::uint64_t mask_[(kMaxBytes + 7) / 8] = {};
+    std::uint64_t first_;  // the bits of the first word that folding keeps
 };
 
 }  // namespace
@@ -87,47 +101,49 @@ int slice_matches(const Persons& persons, long offset, const char* word, int wle
 // One pass over the file: each record's seven slices read at once, the
 // matches kept per slice; then slice by slice into the name order, as seven
 // searches one after the other would add them. The name of a person who
-// matches lies in the bytes read: it is kept for the order, which then need
-// not read it again.
+// matches lies in the bytes read: its key is folded there, once for all the
+// person's slices, and the order need not read it again.
 std::vector<int> listing_entries(const Persons& persons, const char* cls) {
-    constexpr std::size_t kName = sortname::kNameBytes;
     const SliceMatch match(cls, rec::kSliceLen);
-    struct Match {
-        int refno;
-        std::size_t name;  // where in names
-    };
-    std::array<std::vector<Match>, rec::kSlices> matches;
-    std::vector<char> names;
+    if (!match.matchable()) return {};
+    std::vector<int> refnos;                                       // of each person who matches
+    std::vector<sortname::Key> keys;                               // of each person who matches
+    std::array<std::vector<std::uint32_t>, rec::kSlices> matches;  // persons, slice by slice
     // The slices and the bytes the matcher reads past the last one.
     constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices) + 8;
     char copy[kSpan];
     for (int c = 0; c < persons.total; ++c) {
         // The slices of a record ahead are fetched while these are compared.
-        for (long at : {0L, 64L, 128L, static_cast<long>(kSpan) - 1})
-            persons.file.prefetch(rec::person_offset(c + kAhead) + at);
+        if (const char* ahead = persons.file.bytes(rec::person_offset(c + kAhead), kSpan))
+            for (std::size_t at : {std::size_t{0}, std::size_t{64}, std::size_t{128}, kSpan - 1})
+                __builtin_prefetch(ahead + at);
         const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
         if (!slices) {
             persons.file.seek(rec::person_offset(c));
             persons.file.read(copy);
             slices = copy;
         }
+        unsigned may = match.candidates(slices);
         bool named = false;
-        for (int k = 0; k < rec::kSlices; ++k) {
+        for (; may; may &= may - 1) {
+            const int k = std::countr_zero(may);
             if (!match(slices + rec::slice_offset(k))) continue;
             if (!named) {
-                const char* name = slices + rec::kFields[rec::NAME].offset;
-                names.insert(names.end(), name, name + kName);
+                refnos.push_back(c);
+                keys.push_back(
+                    fold_key<sortname::kNameBytes>(slices + rec::kFields[rec::NAME].offset));
                 named = true;
             }
-            matches[static_cast<std::size_t>(k)].push_back({c, names.size() - kName});
+            matches[static_cast<std::size_t>(k)].push_back(
+                static_cast<std::uint32_t>(refnos.size() - 1));
         }
     }
     sortname clsstud(persons.file, persons.total);
     std::size_t sumall = 0;
-    for (const std::vector<Match>& slice : matches) sumall += slice.size();
+    for (const std::vector<std::uint32_t>& slice : matches) sumall += slice.size();
     clsstud.reserve(sumall);
-    for (const std::vector<Match>& slice : matches)
-        for (const Match& m : slice) clsstud.add(m.refno, names.data() + m.name);
+    for (const std::vector<std::uint32_t>& slice : matches)
+        for (std::uint32_t p : slice) clsstud.add(refnos[p], keys[p]);
     const int* order = clsstud.getarray();
     return std::vector<int>(order, order + sumall);
 }

@@ -2,15 +2,26 @@
 // the records one by one by binary search gives, equal names included.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "data/record_file.hpp"
 
+// A name of N bytes as numbers that compare, word by word, as the names
+// compare ignoring case: a-z folded to A-Z, every byte from the first NUL on
+// zero, and a zero byte after the N read; eight bytes a word, the first the
+// most significant.
+template <std::size_t N>
+using NameKey = std::array<std::uint64_t, (N + 1 + 7) / 8>;
+template <std::size_t N>
+NameKey<N> fold_key(const char* text);
+
 // The person records in name order. add only notes the record number; the
 // order of everything added is laid when it is first read (get, getarray),
 // from one read of each added name, so the person file must be open then.
-// A caller that has just read a record's name bytes may hand them over with
+// A caller that has just read a record's name may hand its key over with
 // the record number, and that name is not read again.
 class sortname {
 public:
@@ -24,10 +35,11 @@ public:
 
     // Inserts person record refno at its place in the name order.
     void add(int refno);
-    // The same for a record whose kNameBytes name bytes, as add would read
-    // them from the file, are at name.
-    void add(int refno, const char* name);
     static constexpr std::size_t kNameBytes = 31;
+    using Key = NameKey<kNameBytes>;
+    // The same for a record whose kNameBytes name bytes, as add would read
+    // them from the file, fold to key.
+    void add(int refno, const Key& key);
     // Room for this many entries in all, so that adding them moves nothing.
     void reserve(std::size_t entries);
     // The record number at 0-based position sortedpos; 0 outside the order.
@@ -42,10 +54,10 @@ private:
     RecordFile& file;
     std::size_t room;        // the total at construction, the least getarray holds
     std::vector<int> added;  // in the order of the calls to add
-    // For each added entry whether its key is in keys (handed over with it)
-    // or read at the next order; keys are held only until then.
-    std::vector<bool> held;
-    std::vector<unsigned char> keys;
+    // The key of each added entry; those of the entries in unread are read
+    // at the next order. The keys handed over are held only until then.
+    std::vector<Key> keys;
+    std::vector<std::uint32_t> unread;
     std::vector<int> order;
     bool laid = true;
 };
