@@ -1,10 +1,15 @@
 // The listing's search: which persons hold the directory name in which slice,
 // the entries of the report in person-name order, and what a row shows.
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "data/core.hpp"
@@ -82,6 +87,107 @@ private:
     std::uint64_t first_;  // the bits of the first word that folding keeps
 };
 
+// The slices and the bytes the matcher reads past the last one.
+constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices) + 8;
+
+// What a scan of some records finds: each person who matches, once, with the
+// key of the name, and for each slice the persons (indexes into refnos)
+// whose slice holds the word, ascending.
+struct Found {
+    std::vector<int> refnos;
+    std::vector<sortname::Key> keys;
+    std::array<std::vector<std::uint32_t>, rec::kSlices> matches;
+};
+
+// The records from 0 whose slices the file holds whole, at most persons.total.
+int records_held(const core::Persons& persons) {
+    constexpr std::size_t kFirst = rec::kHeaderSize + kSpan;
+    const std::size_t size = persons.file.size();
+    if (persons.total <= 0 || size < kFirst) return 0;
+    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(persons.total),
+                                                  (size - kFirst) / rec::kRecordSize + 1));
+}
+
+// Records first..end-1 into found. Only records past those held are read
+// through the file's position, so scans of held records may run at once.
+void scan(const core::Persons& persons, const SliceMatch& match, int first, int end, Found& found) {
+    char copy[kSpan];
+    for (int c = first; c < end; ++c) {
+        // The slices of a record ahead are fetched while these are compared.
+        if (const char* ahead = persons.file.bytes(rec::person_offset(c + kAhead), kSpan))
+            for (std::size_t at : {std::size_t{0}, std::size_t{64}, std::size_t{128}, kSpan - 1})
+                __builtin_prefetch(ahead + at);
+        const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
+        if (!slices) {
+            persons.file.seek(rec::person_offset(c));
+            persons.file.read(copy);
+            slices = copy;
+        }
+        unsigned may = match.candidates(slices);
+        bool named = false;
+        for (; may; may &= may - 1) {
+            const int k = std::countr_zero(may);
+            if (!match(slices + rec::slice_offset(k))) continue;
+            if (!named) {
+                found.refnos.push_back(c);
+                found.keys.push_back(
+                    fold_key<sortname::kNameBytes>(slices + rec::kFields[rec::NAME].offset));
+                named = true;
+            }
+            found.matches[static_cast<std::size_t>(k)].push_back(
+                static_cast<std::uint32_t>(found.refnos.size() - 1));
+        }
+    }
+}
+
+// Below this many records a second thread costs more than it saves.
+constexpr int kSplitRecords = 8192;
+
+// Whether this process may run on more than one processor.
+bool other_cpus() {
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
+}
+
+// A piece of work on a thread of its own, joined before it goes. The
+// asynchronous signals are blocked there, so that the reader's handlers run
+// on the main thread; the signals of a fault stay open, since a fault with
+// its signal blocked ends the process (a file that shrank under the mapping
+// raises SIGBUS in whichever thread reads past its end).
+class Beside {
+public:
+    Beside() = default;
+    Beside(const Beside&) = delete;
+    Beside& operator=(const Beside&) = delete;
+    ~Beside() { join(); }
+
+    // Runs work there; where no thread can be made, here and now.
+    template <class Work>
+    void start(Work work) {
+        work_ = std::move(work);
+        sigset_t blocked, old;
+        sigfillset(&blocked);
+        for (int sig : {SIGBUS, SIGSEGV, SIGFPE, SIGILL}) sigdelset(&blocked, sig);
+        pthread_sigmask(SIG_SETMASK, &blocked, &old);
+        running_ = pthread_create(&thread_, nullptr, &Beside::run, this) == 0;
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        if (!running_) work_();
+    }
+    void join() {
+        if (running_) pthread_join(thread_, nullptr);
+        running_ = false;
+    }
+
+private:
+    static void* run(void* self) {
+        static_cast<Beside*>(self)->work_();
+        return nullptr;
+    }
+    std::function<void()> work_;
+    pthread_t thread_{};
+    bool running_ = false;
+};
+
 }  // namespace
 
 namespace core {
@@ -102,48 +208,31 @@ int slice_matches(const Persons& persons, long offset, const char* word, int wle
 // matches kept per slice; then slice by slice into the name order, as seven
 // searches one after the other would add them. The name of a person who
 // matches lies in the bytes read: its key is folded there, once for all the
-// person's slices, and the order need not read it again.
+// person's slices, and the order need not read it again. A big file is
+// scanned in two halves at once, each into its own Found, added in turn.
 std::vector<int> listing_entries(const Persons& persons, const char* cls) {
     const SliceMatch match(cls, rec::kSliceLen);
     if (!match.matchable()) return {};
-    std::vector<int> refnos;                                       // of each person who matches
-    std::vector<sortname::Key> keys;                               // of each person who matches
-    std::array<std::vector<std::uint32_t>, rec::kSlices> matches;  // persons, slice by slice
-    // The slices and the bytes the matcher reads past the last one.
-    constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices) + 8;
-    char copy[kSpan];
-    for (int c = 0; c < persons.total; ++c) {
-        // The slices of a record ahead are fetched while these are compared.
-        if (const char* ahead = persons.file.bytes(rec::person_offset(c + kAhead), kSpan))
-            for (std::size_t at : {std::size_t{0}, std::size_t{64}, std::size_t{128}, kSpan - 1})
-                __builtin_prefetch(ahead + at);
-        const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
-        if (!slices) {
-            persons.file.seek(rec::person_offset(c));
-            persons.file.read(copy);
-            slices = copy;
-        }
-        unsigned may = match.candidates(slices);
-        bool named = false;
-        for (; may; may &= may - 1) {
-            const int k = std::countr_zero(may);
-            if (!match(slices + rec::slice_offset(k))) continue;
-            if (!named) {
-                refnos.push_back(c);
-                keys.push_back(
-                    fold_key<sortname::kNameBytes>(slices + rec::kFields[rec::NAME].offset));
-                named = true;
-            }
-            matches[static_cast<std::size_t>(k)].push_back(
-                static_cast<std::uint32_t>(refnos.size() - 1));
-        }
-    }
+    const int held = records_held(persons);
+    const int split = other_cpus() ? held / 2 : held;
+    std::array<Found, 3> found;
+    Beside second;
+    if (split < held && held >= kSplitRecords)
+        second.start([&] { scan(persons, match, split, held, found[1]); });
+    else
+        scan(persons, match, split, held, found[1]);
+    scan(persons, match, 0, split, found[0]);
+    scan(persons, match, held, persons.total, found[2]);
+    second.join();
+
     sortname clsstud(persons.file, persons.total);
     std::size_t sumall = 0;
-    for (const std::vector<std::uint32_t>& slice : matches) sumall += slice.size();
+    for (const Found& part : found)
+        for (const std::vector<std::uint32_t>& slice : part.matches) sumall += slice.size();
     clsstud.reserve(sumall);
-    for (const std::vector<std::uint32_t>& slice : matches)
-        for (std::uint32_t p : slice) clsstud.add(refnos[p], keys[p]);
+    for (std::size_t k = 0; k < rec::kSlices; ++k)
+        for (const Found& part : found)
+            for (std::uint32_t p : part.matches[k]) clsstud.add(part.refnos[p], part.keys[p]);
     const int* order = clsstud.getarray();
     return std::vector<int>(order, order + sumall);
 }
