@@ -140,7 +140,8 @@ void scan(const core::Persons& persons, const SliceMatch& match, int first, int 
     }
 }
 
-// Below this many records a second thread costs more than it saves.
+// Below this many records held a second half, and its thread, cost more
+// than they save.
 constexpr int kSplitRecords = 8192;
 
 // Whether this process may run on more than one processor.
@@ -209,18 +210,20 @@ int slice_matches(const Persons& persons, long offset, const char* word, int wle
 // searches one after the other would add them. The name of a person who
 // matches lies in the bytes read: its key is folded there, once for all the
 // person's slices, and the order need not read it again. A big file is
-// scanned in two halves at once, each into its own Found, added in turn.
+// scanned in two halves, at once where a second processor is there, each
+// into its own Found, and the records past those held after them.
 std::vector<int> listing_entries(const Persons& persons, const char* cls) {
     const SliceMatch match(cls, rec::kSliceLen);
     if (!match.matchable()) return {};
     const int held = records_held(persons);
-    const int split = other_cpus() ? held / 2 : held;
+    const int split = held >= kSplitRecords ? held / 2 : held;
     std::array<Found, 3> found;
+    const auto later_half = [&] { scan(persons, match, split, held, found[1]); };
     Beside second;
-    if (split < held && held >= kSplitRecords)
-        second.start([&] { scan(persons, match, split, held, found[1]); });
+    if (split < held && other_cpus())
+        second.start(later_half);
     else
-        scan(persons, match, split, held, found[1]);
+        later_half();
     scan(persons, match, 0, split, found[0]);
     scan(persons, match, held, persons.total, found[2]);
     second.join();
