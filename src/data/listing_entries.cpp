@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/core.hpp"
+#include "data/insertion_order.hpp"
 #include "data/sortname.hpp"
 #include "text/case_fold.hpp"
 
@@ -91,12 +92,14 @@ private:
 constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices) + 8;
 
 // What a scan of some records finds: each person who matches, once, with the
-// key of the name, and for each slice the persons (indexes into refnos)
-// whose slice holds the word, ascending.
+// key of the name; for each slice the persons (indexes into refnos) whose
+// slice holds the word, ascending; and the persons in name order.
 struct Found {
     std::vector<int> refnos;
     std::vector<sortname::Key> keys;
     std::array<std::vector<std::uint32_t>, rec::kSlices> matches;
+    std::vector<std::uint32_t> sorted;
+    std::vector<int> rank;  // of each person, among the names of every part
 };
 
 // The records from 0 whose slices the file holds whole, at most persons.total.
@@ -137,6 +140,33 @@ void scan(const core::Persons& persons, const SliceMatch& match, int first, int 
             found.matches[static_cast<std::size_t>(k)].push_back(
                 static_cast<std::uint32_t>(found.refnos.size() - 1));
         }
+    }
+    found.sorted = key_order<sortname::kNameBytes>(found.keys);
+}
+
+// Ranks the persons of all parts among the distinct names of them all, from
+// the parts' own orders merged; the number of ranks.
+template <std::size_t Parts>
+int rank_parts(std::array<Found, Parts>& parts) {
+    std::array<std::size_t, Parts> next{};
+    for (Found& part : parts) part.rank.resize(part.keys.size());
+    const sortname::Key* last = nullptr;
+    int rank = -1;
+    for (;;) {
+        Found* least = nullptr;
+        for (std::size_t i = 0; i < Parts; ++i) {
+            Found& part = parts[i];
+            if (next[i] == part.sorted.size()) continue;
+            if (!least || compare_keys<sortname::kNameBytes>(
+                              part.keys[part.sorted[next[i]]],
+                              least->keys[least->sorted[next[least - parts.data()]]]) < 0)
+                least = &part;
+        }
+        if (!least) return rank + 1;
+        const std::uint32_t p = least->sorted[next[least - parts.data()]++];
+        if (!last || compare_keys<sortname::kNameBytes>(*last, least->keys[p]) != 0) ++rank;
+        least->rank[p] = rank;
+        last = &least->keys[p];
     }
 }
 
@@ -206,12 +236,13 @@ int slice_matches(const Persons& persons, long offset, const char* word, int wle
 }
 
 // One pass over the file: each record's seven slices read at once, the
-// matches kept per slice; then slice by slice into the name order, as seven
-// searches one after the other would add them. The name of a person who
-// matches lies in the bytes read: its key is folded there, once for all the
-// person's slices, and the order need not read it again. A big file is
-// scanned in two halves, at once where a second processor is there, each
-// into its own Found, and the records past those held after them.
+// matches kept per slice; then slice by slice into the order binary
+// insertion gives, as seven searches one after the other would add them to
+// the name order. The name of a person who matches lies in the bytes read:
+// its key is folded there, once for all the person's slices, and the order
+// need not read it again. A big file is scanned, and its persons put in name
+// order, in two halves, at once where a second processor is there, each into
+// its own Found, and the records past those held after them.
 std::vector<int> listing_entries(const Persons& persons, const char* cls) {
     const SliceMatch match(cls, rec::kSliceLen);
     if (!match.matchable()) return {};
@@ -228,16 +259,21 @@ std::vector<int> listing_entries(const Persons& persons, const char* cls) {
     scan(persons, match, held, persons.total, found[2]);
     second.join();
 
-    sortname clsstud(persons.file, persons.total);
-    std::size_t sumall = 0;
-    for (const Found& part : found)
-        for (const std::vector<std::uint32_t>& slice : part.matches) sumall += slice.size();
-    clsstud.reserve(sumall);
-    for (std::size_t k = 0; k < rec::kSlices; ++k)
-        for (const Found& part : found)
-            for (std::uint32_t p : part.matches[k]) clsstud.add(part.refnos[p], part.keys[p]);
-    const int* order = clsstud.getarray();
-    return std::vector<int>(order, order + sumall);
+    const int ranks = rank_parts(found);
+    std::vector<int> rank, record;
+    for (std::size_t k = 0; k < rec::kSlices; ++k) {
+        for (const Found& part : found) {
+            for (std::uint32_t p : part.matches[k]) {
+                rank.push_back(part.rank[p]);
+                record.push_back(part.refnos[p]);
+            }
+        }
+    }
+    const std::vector<int> place = insertion_places(rank, ranks);
+    std::vector<int> order(record.size());
+    for (std::size_t e = 0; e < record.size(); ++e)
+        order[static_cast<std::size_t>(place[e])] = record[e];
+    return order;
 }
 
 std::size_t read_shown(const Persons& persons, int r, long offset, int len, char* string) {

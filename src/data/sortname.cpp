@@ -55,23 +55,22 @@ template NameKey<sortname::kNameBytes> fold_key<sortname::kNameBytes>(const char
 
 namespace {
 
-// The keys of the entries: those handed over with them, and every other one
-// read from the file.
+// The keys of the records, read from the file.
 template <std::size_t N>
-void read_keys(const Column& col, const std::vector<int>& records,
-               const std::vector<std::uint32_t>& unread, std::vector<NameKey<N>>& keys) {
+std::vector<NameKey<N>> read_keys(const Column& col, const std::vector<int>& records) {
     constexpr std::size_t kAhead = 16;
-    keys.resize(records.size());
-    for (std::size_t u = 0; u < unread.size(); ++u) {
+    std::vector<NameKey<N>> keys(records.size());
+    for (std::size_t e = 0; e < records.size(); ++e) {
         // The names lie a record apart: the next ones are fetched while this
         // one is folded.
-        if (u + kAhead < unread.size())
-            col.file.prefetch(col.off + col.jump * records[unread[u + kAhead]]);
-        col.file.seek(col.off + col.jump * records[unread[u]]);
+        if (e + kAhead < records.size())
+            col.file.prefetch(col.off + col.jump * records[e + kAhead]);
+        col.file.seek(col.off + col.jump * records[e]);
         char text[N];
         col.file.read(text);
-        keys[unread[u]] = fold_key<N>(text);
+        keys[e] = fold_key<N>(text);
     }
+    return keys;
 }
 
 // An entry with the first eight bytes of its key.
@@ -101,37 +100,44 @@ void sort_by_k0(std::vector<Head>& heads) {
     }
 }
 
-// Each entry's rank among the distinct names of the entries; their number.
+}  // namespace
+
 // The heads sorted on k0, then each run of one k0 on the rest of the key.
 template <std::size_t N>
-std::vector<int> rank_names(const std::vector<NameKey<N>>& keys, int& ranks) {
-    const std::size_t n = keys.size();
-    std::vector<Head> heads(n);
-    for (std::size_t e = 0; e < n; ++e) heads[e] = {keys[e][0], static_cast<std::uint32_t>(e)};
+std::vector<std::uint32_t> key_order(const std::vector<NameKey<N>>& keys) {
+    std::vector<Head> heads(keys.size());
+    for (std::size_t e = 0; e < keys.size(); ++e)
+        heads[e] = {keys[e][0], static_cast<std::uint32_t>(e)};
     sort_by_k0(heads);
-    // The words past the first, for entries whose first words are equal.
-    const auto compare = [&keys](const Head& a, const Head& b) {
-        const NameKey<N>& x = keys[a.entry];
-        const NameKey<N>& y = keys[b.entry];
-        for (std::size_t w = 1; w < x.size(); ++w)
-            if (x[w] != y[w]) return x[w] < y[w] ? -1 : 1;
-        return 0;
+    const auto less = [&keys](const Head& a, const Head& b) {
+        return compare_keys<N>(keys[a.entry], keys[b.entry]) < 0;
     };
-    const auto less = [&compare](const Head& a, const Head& b) { return compare(a, b) < 0; };
-    std::vector<int> rank(n);
-    ranks = 0;
+    std::vector<std::uint32_t> sorted(heads.size());
     for (auto run = heads.begin(); run != heads.end();) {
         auto end = run + 1;
         while (end != heads.end() && end->k0 == run->k0) ++end;
         if (end - run > 1) std::sort(run, end, less);
-        rank[run->entry] = ranks;
-        for (auto h = run + 1; h != end; ++h) {
-            if (compare(h[-1], *h) != 0) ++ranks;
-            rank[h->entry] = ranks;
-        }
-        ++ranks;
         run = end;
     }
+    for (std::size_t p = 0; p < heads.size(); ++p) sorted[p] = heads[p].entry;
+    return sorted;
+}
+template std::vector<std::uint32_t> key_order<sortname::kNameBytes>(
+    const std::vector<NameKey<sortname::kNameBytes>>&);
+
+namespace {
+
+// Each entry's rank among the distinct names of the entries; their number.
+template <std::size_t N>
+std::vector<int> rank_names(const std::vector<NameKey<N>>& keys, int& ranks) {
+    const std::vector<std::uint32_t> sorted = key_order<N>(keys);
+    std::vector<int> rank(keys.size());
+    ranks = 0;
+    for (std::size_t p = 0; p < sorted.size(); ++p) {
+        if (p > 0 && compare_keys<N>(keys[sorted[p - 1]], keys[sorted[p]]) != 0) ++ranks;
+        rank[sorted[p]] = ranks;
+    }
+    if (!sorted.empty()) ++ranks;
     return rank;
 }
 
@@ -155,33 +161,14 @@ sortname::sortname(RecordFile& persons, int total)
 sortname::~sortname() = default;
 
 void sortname::add(int refno) {
-    unread.push_back(static_cast<std::uint32_t>(added.size()));
     added.push_back(refno);
-    keys.resize(added.size());
     laid = false;
-}
-
-void sortname::add(int refno, const Key& key) {
-    added.push_back(refno);
-    keys.resize(added.size());
-    keys.back() = key;
-    laid = false;
-}
-
-void sortname::reserve(std::size_t entries) {
-    added.reserve(entries);
-    keys.reserve(entries);
 }
 
 void sortname::lay() {
     if (laid) return;
     order.assign(std::max(room, added.size()), 0);
-    read_keys<kNameBytes>(persons(file), added, unread, keys);
-    insertion_order<kNameBytes>(keys, added, order.data());
-    // The keys are dropped: a later order reads them again.
-    keys = {};
-    unread.resize(added.size());
-    for (std::size_t e = 0; e < unread.size(); ++e) unread[e] = static_cast<std::uint32_t>(e);
+    insertion_order<kNameBytes>(read_keys<kNameBytes>(persons(file), added), added, order.data());
     laid = true;
 }
 
@@ -199,12 +186,7 @@ int* sortname::getarray() {
 
 void sortclass(int* order, int clsno) {
     std::vector<int> records(static_cast<std::size_t>(clsno > 0 ? clsno : 0));
-    std::vector<std::uint32_t> unread(records.size());
-    for (std::size_t b = 0; b < records.size(); ++b) {
-        records[b] = static_cast<int>(b);
-        unread[b] = static_cast<std::uint32_t>(b);
-    }
-    std::vector<NameKey<rec::kDirRecordSize>> keys;
-    read_keys<rec::kDirRecordSize>(directories(clsptr), records, unread, keys);
-    insertion_order<rec::kDirRecordSize>(keys, records, order);
+    for (std::size_t b = 0; b < records.size(); ++b) records[b] = static_cast<int>(b);
+    insertion_order<rec::kDirRecordSize>(
+        read_keys<rec::kDirRecordSize>(directories(clsptr), records), records, order);
 }

@@ -18,11 +18,23 @@ using NameKey = std::array<std::uint64_t, (N + 1 + 7) / 8>;
 template <std::size_t N>
 NameKey<N> fold_key(const char* text);
 
+// Negative, zero or positive as the name of a sorts before, with or after
+// the name of b.
+template <std::size_t N>
+int compare_keys(const NameKey<N>& a, const NameKey<N>& b) {
+    for (std::size_t w = 0; w < a.size(); ++w)
+        if (a[w] != b[w]) return a[w] < b[w] ? -1 : 1;
+    return 0;
+}
+
+// The positions of keys in the order of their names, those of equal names
+// in no particular order.
+template <std::size_t N>
+std::vector<std::uint32_t> key_order(const std::vector<NameKey<N>>& keys);
+
 // The person records in name order. add only notes the record number; the
 // order of everything added is laid when it is first read (get, getarray),
 // from one read of each added name, so the person file must be open then.
-// A caller that has just read a record's name may hand its key over with
-// the record number, and that name is not read again.
 class sortname {
 public:
     // The names are read from the reader's person file, sized for totalstud.
@@ -35,13 +47,9 @@ public:
 
     // Inserts person record refno at its place in the name order.
     void add(int refno);
+    // The bytes of a record's name that the order compares.
     static constexpr std::size_t kNameBytes = 31;
     using Key = NameKey<kNameBytes>;
-    // The same for a record whose kNameBytes name bytes, as add would read
-    // them from the file, fold to key.
-    void add(int refno, const Key& key);
-    // Room for this many entries in all, so that adding them moves nothing.
-    void reserve(std::size_t entries);
     // The record number at 0-based position sortedpos; 0 outside the order.
     int get(int sortedpos);
     // The order as an array of ints, every entry past the last added 0; valid
@@ -54,10 +62,6 @@ private:
     RecordFile& file;
     std::size_t room;        // the total at construction, the least getarray holds
     std::vector<int> added;  // in the order of the calls to add
-    // The key of each added entry; those of the entries in unread are read
-    // at the next order. The keys handed over are held only until then.
-    std::vector<Key> keys;
-    std::vector<std::uint32_t> unread;
     std::vector<int> order;
     bool laid = true;
 };
