@@ -111,8 +111,9 @@ int records_held(const core::Persons& persons) {
                                                   (size - kFirst) / rec::kRecordSize + 1));
 }
 
-// Records first..end-1 into found. Only records past those held are read
-// through the file's position, so scans of held records may run at once.
+// Records first..end-1 into found, and found's persons into name order. Only
+// records past those held are read through the file's position, so one scan
+// that reaches past them may run beside scans of held records.
 void scan(const core::Persons& persons, const SliceMatch& match, int first, int end, Found& found) {
     char copy[kSpan];
     for (int c = first; c < end; ++c) {
@@ -144,30 +145,30 @@ void scan(const core::Persons& persons, const SliceMatch& match, int first, int 
     found.sorted = key_order<sortname::kNameBytes>(found.keys);
 }
 
-// Ranks the persons of all parts among the distinct names of them all, from
-// the parts' own orders merged; the number of ranks.
-template <std::size_t Parts>
-int rank_parts(std::array<Found, Parts>& parts) {
-    std::array<std::size_t, Parts> next{};
-    for (Found& part : parts) part.rank.resize(part.keys.size());
+// Ranks the persons of both parts among the distinct names of them both,
+// from the parts' own orders merged; the number of ranks.
+int rank_parts(Found& first, Found& second) {
+    first.rank.resize(first.keys.size());
+    second.rank.resize(second.keys.size());
+    std::size_t i = 0, j = 0;
     const sortname::Key* last = nullptr;
     int rank = -1;
-    for (;;) {
-        Found* least = nullptr;
-        for (std::size_t i = 0; i < Parts; ++i) {
-            Found& part = parts[i];
-            if (next[i] == part.sorted.size()) continue;
-            if (!least || compare_keys<sortname::kNameBytes>(
-                              part.keys[part.sorted[next[i]]],
-                              least->keys[least->sorted[next[least - parts.data()]]]) < 0)
-                least = &part;
+    while (i < first.sorted.size() || j < second.sorted.size()) {
+        bool from_second = i == first.sorted.size();
+        if (!from_second && j < second.sorted.size()) {
+            const sortname::Key& a = first.keys[first.sorted[i]];
+            const sortname::Key& b = second.keys[second.sorted[j]];
+            // Most first words differ: the test that picks a side is then a
+            // value, not a branch to guess.
+            from_second = a[0] != b[0] ? b[0] < a[0] : compare_keys<sortname::kNameBytes>(b, a) < 0;
         }
-        if (!least) return rank + 1;
-        const std::uint32_t p = least->sorted[next[least - parts.data()]++];
-        if (!last || compare_keys<sortname::kNameBytes>(*last, least->keys[p]) != 0) ++rank;
-        least->rank[p] = rank;
-        last = &least->keys[p];
+        Found& part = from_second ? second : first;
+        const std::uint32_t p = part.sorted[from_second ? j++ : i++];
+        if (!last || compare_keys<sortname::kNameBytes>(*last, part.keys[p]) != 0) ++rank;
+        part.rank[p] = rank;
+        last = &part.keys[p];
     }
+    return rank + 1;
 }
 
 // Below this many records held a second half, and its thread, cost more
@@ -242,25 +243,29 @@ int slice_matches(const Persons& persons, long offset, const char* word, int wle
 // its key is folded there, once for all the person's slices, and the order
 // need not read it again. A big file is scanned, and its persons put in name
 // order, in two halves, at once where a second processor is there, each into
-// its own Found, and the records past those held after them.
+// its own Found; the later half takes the records past those held.
 std::vector<int> listing_entries(const Persons& persons, const char* cls) {
     const SliceMatch match(cls, rec::kSliceLen);
     if (!match.matchable()) return {};
     const int held = records_held(persons);
     const int split = held >= kSplitRecords ? held / 2 : held;
-    std::array<Found, 3> found;
-    const auto later_half = [&] { scan(persons, match, split, held, found[1]); };
+    std::array<Found, 2> found;
+    const auto later_half = [&] { scan(persons, match, split, persons.total, found[1]); };
     Beside second;
     if (split < held && other_cpus())
         second.start(later_half);
     else
         later_half();
     scan(persons, match, 0, split, found[0]);
-    scan(persons, match, held, persons.total, found[2]);
     second.join();
 
-    const int ranks = rank_parts(found);
+    const int ranks = rank_parts(found[0], found[1]);
+    std::size_t sumall = 0;
+    for (const Found& part : found)
+        for (const std::vector<std::uint32_t>& slice : part.matches) sumall += slice.size();
     std::vector<int> rank, record;
+    rank.reserve(sumall);
+    record.reserve(sumall);
     for (std::size_t k = 0; k < rec::kSlices; ++k) {
         for (const Found& part : found) {
             for (std::uint32_t p : part.matches[k]) {
