@@ -1,6 +1,8 @@
 // The listing's search and writers, called directly.
 #include "features/listing.hpp"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -72,10 +74,9 @@ TEST_F(ListingParts, SearchOfAnEmptyFileFindsNothing) {
     EXPECT_EQ(refno[0], -1);
 }
 
-// The one-pass search and its order against seven searches, one per slice,
-// each match inserted in turn by the direct algorithm: the same entries in
-// the same order, a person once per slice that holds the name.
-TEST_F(ListingParts, EntriesEqualSevenSearchesAndTheDirectInsertion) {
+// Persons whose names, states, cities and occupations repeat in every
+// spelling, some with an identifier or a name that holds a place's name.
+std::vector<recwriter::Person> listed_persons(int count) {
     const char* const places[] = {"OSLO", "oslo", "Oslo", "LIMA", "OSLOS", "98OSLO"};
     const char* const names[] = {"ANNA DAHL", "anna dahl", "BEN HOLM", "Ben Holm", "CARLA"};
     std::vector<recwriter::Person> persons;
@@ -84,24 +85,59 @@ TEST_F(ListingParts, EntriesEqualSevenSearchesAndTheDirectInsertion) {
         seq = seq * 1103515245u + 12345u;
         return (seq >> 8) % n;
     };
-    for (int r = 0; r < 3000; ++r) {
+    for (int r = 0; r < count; ++r) {
         persons.push_back(person({{"idno", r % 50 == 0 ? "98OSLO" : "980000"},
                                   {"name", names[pick(5)]},
                                   {"state", places[pick(6)]},
                                   {"city", places[pick(6)]},
                                   {"occupation", pick(3) ? "CLERK" : places[pick(6)]}}));
     }
-    open_persons(persons);
-    for (const char* word : {"oslo", "98oslo", "LIMA", "NOWHERE", ""}) {
-        std::vector<int> matches;
-        for (long k = 0; k < 7; ++k) {
-            const std::vector<int> slice = search(22 * k, word);
-            matches.insert(matches.end(), slice.begin(), slice.end());
-        }
-        EXPECT_EQ(entries(word), direct_insertion(studptr, rec::person_offset(0) + 7,
-                                                  rec::kRecordSize, 31, matches))
-            << word;
+    return persons;
+}
+
+// The listing as seven searches, one per slice, of the person file the
+// reader has open, each match inserted in turn by the direct algorithm.
+std::vector<int> seven_searches(const char* word) {
+    std::vector<int> matches;
+    for (long k = 0; k < 7; ++k) {
+        std::vector<int> refno(static_cast<std::size_t>(totalstud), -1);
+        refno.resize(static_cast<std::size_t>(srchWord(22 * k, word, 22, refno.data())));
+        matches.insert(matches.end(), refno.begin(), refno.end());
     }
+    return direct_insertion(studptr, rec::person_offset(0) + 7, rec::kRecordSize, 31, matches);
+}
+
+const char* const kListedWords[] = {"oslo", "98oslo", "LIMA", "NOWHERE", ""};
+
+// The one-pass search and its order against seven searches: the same
+// entries in the same order, a person once per slice that holds the name.
+TEST_F(ListingParts, EntriesEqualSevenSearchesAndTheDirectInsertion) {
+    open_persons(listed_persons(3000));
+    for (const char* word : kListedWords) EXPECT_EQ(entries(word), seven_searches(word)) << word;
+}
+
+// A file big enough to be scanned in two halves, with a count above the
+// records it holds: equal names on both sides of the split, and the records
+// past the end (all zero, so every slice holds the empty name) after both.
+TEST_F(ListingParts, EntriesOfABigFileScannedInPartsEqualSevenSearches) {
+    open_persons(listed_persons(10000));
+    totalstud = 10003;
+    for (const char* word : kListedWords) EXPECT_EQ(entries(word), seven_searches(word)) << word;
+}
+
+// The file cut short after it was opened, inside the later half: the scan
+// of that half faults past the new end, and reads zeros there as a short
+// read does, the same as a search of the file opened afresh at its new size.
+TEST_F(ListingParts, AFileCutShortUnderTheScanReadsZerosPastItsEnd) {
+    open_persons(listed_persons(10000));
+    const std::string path = studfile;
+    ASSERT_EQ(truncate(path.c_str(), rec::person_offset(8500) + 100), 0);
+    std::vector<std::vector<int>> listed;
+    for (const char* word : kListedWords) listed.push_back(entries(word));
+    studptr.close();
+    ASSERT_EQ(studopen("r"), 0);
+    for (std::size_t w = 0; w < listed.size(); ++w)
+        EXPECT_EQ(listed[w], seven_searches(kListedWords[w])) << kListedWords[w];
 }
 
 // A count above the records the file holds (a file that shrank since it

@@ -1,12 +1,19 @@
 // The listing's search: which persons hold the directory name in which slice,
 // the entries of the report in person-name order, and what a row shows.
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "data/core.hpp"
+#include "data/insertion_order.hpp"
 #include "data/sortname.hpp"
 #include "text/case_fold.hpp"
 
@@ -45,27 +52,172 @@ public:
             key_[w] = fold::upper8(load8(key + 8 * w));
             mask_[w] = load8(mask + 8 * w);
         }
+        first_ = mask_[0] & ~fold::kCaseBits;
     }
 
     // The bytes of a slice it reads.
     std::size_t bytes() const { return 8 * words_; }
+    // Whether any slice can hold the word.
+    bool matchable() const { return matchable_; }
     bool operator()(const char* slice) const {
-        if (!matchable_) return false;
-        // Folding changes a byte's 0x20 bit only, so a slice whose first
-        // word differs from the word's in any other bit holds something else:
-        // most slices are told apart without folding them.
-        if ((load8(slice) ^ key_[0]) & mask_[0] & ~fold::kCaseBits) return false;
+        if (!matchable_ || !may_hold(slice)) return false;
         for (std::size_t w = 0; w < words_; ++w)
             if ((fold::upper8(load8(slice + 8 * w)) ^ key_[w]) & mask_[w]) return false;
         return true;
     }
+    // The slices of a record, bit k for slice k, that may hold the word and
+    // need the whole comparison: one test for all seven, with no branch.
+    unsigned candidates(const char* slices) const {
+        unsigned may = 0;
+        for (int k = 0; k < rec::kSlices; ++k)
+            may |= static_cast<unsigned>(may_hold(slices + rec::slice_offset(k))) << k;
+        return may;
+    }
 
 private:
+    // Folding changes a byte's 0x20 bit only, so a slice whose first word
+    // differs from the word's in any other bit holds something else: most
+    // slices are told apart without folding them.
+    bool may_hold(const char* slice) const { return ((load8(slice) ^ key_[0]) & first_) == 0; }
+
     static constexpr int kMaxBytes = 40;
     bool matchable_;
     std::size_t words_;
     std::uint64_t key_[(kMaxBytes + 7) / 8] = {};
     std::uint64_t mask_[(kMaxBytes + 7) / 8] = {};
+    std::uint64_t first_;  // the bits of the first word that folding keeps
+};
+
+// The slices and the bytes the matcher reads past the last one.
+constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices) + 8;
+
+// What a scan of some records finds: each person who matches, once, with the
+// key of the name; for each slice the persons (indexes into refnos) whose
+// slice holds the word, ascending; and the persons in name order.
+struct Found {
+    std::vector<int> refnos;
+    std::vector<sortname::Key> keys;
+    std::array<std::vector<std::uint32_t>, rec::kSlices> matches;
+    std::vector<std::uint32_t> sorted;
+    std::vector<int> rank;  // of each person, among the names of every part
+};
+
+// The records from 0 whose slices the file holds whole, at most persons.total.
+int records_held(const core::Persons& persons) {
+    constexpr std::size_t kFirst = rec::kHeaderSize + kSpan;
+    const std::size_t size = persons.file.size();
+    if (persons.total <= 0 || size < kFirst) return 0;
+    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(persons.total),
+                                                  (size - kFirst) / rec::kRecordSize + 1));
+}
+
+// Records first..end-1 into found, and found's persons into name order. Only
+// records past those held are read through the file's position, so one scan
+// that reaches past them may run beside scans of held records.
+void scan(const core::Persons& persons, const SliceMatch& match, int first, int end, Found& found) {
+    char copy[kSpan];
+    for (int c = first; c < end; ++c) {
+        // The slices of a record ahead are fetched while these are compared.
+        if (const char* ahead = persons.file.bytes(rec::person_offset(c + kAhead), kSpan))
+            for (std::size_t at : {std::size_t{0}, std::size_t{64}, std::size_t{128}, kSpan - 1})
+                __builtin_prefetch(ahead + at);
+        const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
+        if (!slices) {
+            persons.file.seek(rec::person_offset(c));
+            persons.file.read(copy);
+            slices = copy;
+        }
+        unsigned may = match.candidates(slices);
+        bool named = false;
+        for (; may; may &= may - 1) {
+            const int k = std::countr_zero(may);
+            if (!match(slices + rec::slice_offset(k))) continue;
+            if (!named) {
+                found.refnos.push_back(c);
+                found.keys.push_back(
+                    fold_key<sortname::kNameBytes>(slices + rec::kFields[rec::NAME].offset));
+                named = true;
+            }
+            found.matches[static_cast<std::size_t>(k)].push_back(
+                static_cast<std::uint32_t>(found.refnos.size() - 1));
+        }
+    }
+    found.sorted = key_order<sortname::kNameBytes>(found.keys);
+}
+
+// Ranks the persons of both parts among the distinct names of them both,
+// from the parts' own orders merged; the number of ranks.
+int rank_parts(Found& first, Found& second) {
+    first.rank.resize(first.keys.size());
+    second.rank.resize(second.keys.size());
+    std::size_t i = 0, j = 0;
+    const sortname::Key* last = nullptr;
+    int rank = -1;
+    while (i < first.sorted.size() || j < second.sorted.size()) {
+        bool from_second = i == first.sorted.size();
+        if (!from_second && j < second.sorted.size()) {
+            const sortname::Key& a = first.keys[first.sorted[i]];
+            const sortname::Key& b = second.keys[second.sorted[j]];
+            // Most first words differ: the test that picks a side is then a
+            // value, not a branch to guess.
+            from_second = a[0] != b[0] ? b[0] < a[0] : compare_keys<sortname::kNameBytes>(b, a) < 0;
+        }
+        Found& part = from_second ? second : first;
+        const std::uint32_t p = part.sorted[from_second ? j++ : i++];
+        if (!last || compare_keys<sortname::kNameBytes>(*last, part.keys[p]) != 0) ++rank;
+        part.rank[p] = rank;
+        last = &part.keys[p];
+    }
+    return rank + 1;
+}
+
+// Below this many records held a second half, and its thread, cost more
+// than they save.
+constexpr int kSplitRecords = 8192;
+
+// Whether this process may run on more than one processor.
+bool other_cpus() {
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
+}
+
+// A piece of work on a thread of its own, joined before it goes. The
+// asynchronous signals are blocked there, so that the reader's handlers run
+// on the main thread; the signals of a fault stay open, since a fault with
+// its signal blocked ends the process (a file that shrank under the mapping
+// raises SIGBUS in whichever thread reads past its end).
+class Beside {
+public:
+    Beside() = default;
+    Beside(const Beside&) = delete;
+    Beside& operator=(const Beside&) = delete;
+    ~Beside() { join(); }
+
+    // Runs work there; where no thread can be made, here and now.
+    template <class Work>
+    void start(Work work) {
+        work_ = std::move(work);
+        sigset_t blocked, old;
+        sigfillset(&blocked);
+        for (int sig : {SIGBUS, SIGSEGV, SIGFPE, SIGILL}) sigdelset(&blocked, sig);
+        pthread_sigmask(SIG_SETMASK, &blocked, &old);
+        running_ = pthread_create(&thread_, nullptr, &Beside::run, this) == 0;
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        if (!running_) work_();
+    }
+    void join() {
+        if (running_) pthread_join(thread_, nullptr);
+        running_ = false;
+    }
+
+private:
+    static void* run(void* self) {
+        static_cast<Beside*>(self)->work_();
+        return nullptr;
+    }
+    std::function<void()> work_;
+    pthread_t thread_{};
+    bool running_ = false;
 };
 
 }  // namespace
@@ -85,51 +237,48 @@ int slice_matches(const Persons& persons, long offset, const char* word, int wle
 }
 
 // One pass over the file: each record's seven slices read at once, the
-// matches kept per slice; then slice by slice into the name order, as seven
-// searches one after the other would add them. The name of a person who
-// matches lies in the bytes read: it is kept for the order, which then need
-// not read it again.
+// matches kept per slice; then slice by slice into the order binary
+// insertion gives, as seven searches one after the other would add them to
+// the name order. The name of a person who matches lies in the bytes read:
+// its key is folded there, once for all the person's slices, and the order
+// need not read it again. A big file is scanned, and its persons put in name
+// order, in two halves, at once where a second processor is there, each into
+// its own Found; the later half takes the records past those held.
 std::vector<int> listing_entries(const Persons& persons, const char* cls) {
-    constexpr std::size_t kName = sortname::kNameBytes;
     const SliceMatch match(cls, rec::kSliceLen);
-    struct Match {
-        int refno;
-        std::size_t name;  // where in names
-    };
-    std::array<std::vector<Match>, rec::kSlices> matches;
-    std::vector<char> names;
-    // The slices and the bytes the matcher reads past the last one.
-    constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices) + 8;
-    char copy[kSpan];
-    for (int c = 0; c < persons.total; ++c) {
-        // The slices of a record ahead are fetched while these are compared.
-        for (long at : {0L, 64L, 128L, static_cast<long>(kSpan) - 1})
-            persons.file.prefetch(rec::person_offset(c + kAhead) + at);
-        const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
-        if (!slices) {
-            persons.file.seek(rec::person_offset(c));
-            persons.file.read(copy);
-            slices = copy;
-        }
-        bool named = false;
-        for (int k = 0; k < rec::kSlices; ++k) {
-            if (!match(slices + rec::slice_offset(k))) continue;
-            if (!named) {
-                const char* name = slices + rec::kFields[rec::NAME].offset;
-                names.insert(names.end(), name, name + kName);
-                named = true;
+    if (!match.matchable()) return {};
+    const int held = records_held(persons);
+    const int split = held >= kSplitRecords ? held / 2 : held;
+    std::array<Found, 2> found;
+    const auto later_half = [&] { scan(persons, match, split, persons.total, found[1]); };
+    Beside second;
+    if (split < held && other_cpus())
+        second.start(later_half);
+    else
+        later_half();
+    scan(persons, match, 0, split, found[0]);
+    second.join();
+
+    const int ranks = rank_parts(found[0], found[1]);
+    std::size_t sumall = 0;
+    for (const Found& part : found)
+        for (const std::vector<std::uint32_t>& slice : part.matches) sumall += slice.size();
+    std::vector<int> rank, record;
+    rank.reserve(sumall);
+    record.reserve(sumall);
+    for (std::size_t k = 0; k < rec::kSlices; ++k) {
+        for (const Found& part : found) {
+            for (std::uint32_t p : part.matches[k]) {
+                rank.push_back(part.rank[p]);
+                record.push_back(part.refnos[p]);
             }
-            matches[static_cast<std::size_t>(k)].push_back({c, names.size() - kName});
         }
     }
-    sortname clsstud(persons.file, persons.total);
-    std::size_t sumall = 0;
-    for (const std::vector<Match>& slice : matches) sumall += slice.size();
-    clsstud.reserve(sumall);
-    for (const std::vector<Match>& slice : matches)
-        for (const Match& m : slice) clsstud.add(m.refno, names.data() + m.name);
-    const int* order = clsstud.getarray();
-    return std::vector<int>(order, order + sumall);
+    const std::vector<int> place = insertion_places(rank, ranks);
+    std::vector<int> order(record.size());
+    for (std::size_t e = 0; e < record.size(); ++e)
+        order[static_cast<std::size_t>(place[e])] = record[e];
+    return order;
 }
 
 std::size_t read_shown(const Persons& persons, int r, long offset, int len, char* string) {

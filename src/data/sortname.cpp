@@ -29,78 +29,53 @@ Column directories(RecordFile& file) {
     return {file, rec::dir_offset(0), rec::kDirRecordSize};
 }
 
-std::uint64_t big_endian(const unsigned char* p) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v = v << 8 | p[i];
-    return v;
-}
+}  // namespace
 
-// A name of the N bytes read as a key that compares with memcmp as the names
-// compare ignoring case: a-z folded to A-Z, every byte from the first NUL on
-// zero, and a zero byte after the N read.
 template <std::size_t N>
-constexpr std::size_t kKeyStride = (N + 1 + 7) / 8 * 8;
-
-// The key's bytes are zero when it is folded into them. Eight bytes a step:
-// every name of an index or a listing goes through here.
-template <std::size_t N>
-void fold_key(const char* text, unsigned char* key) {
+NameKey<N> fold_key(const char* text) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHigh = 0x80 * kOnes;
-    std::size_t i = 0;
-    for (; i + 8 <= N; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, text + i, sizeof w);
-        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    NameKey<N> key{};
+    for (std::size_t w = 0; w < key.size(); ++w) {
+        // The text's bytes of this word, byte 0 lowest; past the N read, zero.
+        std::uint64_t v = 0;
+        if (8 * w + 8 <= N)
+            std::memcpy(&v, text + 8 * w, 8);
+        else
+            std::memcpy(&v, text + 8 * w, N % 8);
+        if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
         // The lowest high bit marks the first zero byte exactly.
-        const std::uint64_t zero = (w - kOnes) & ~w & kHigh;
-        w = fold::upper8(w & (((zero & (~zero + 1)) >> 7) - 1));
-        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-        std::memcpy(key + i, &w, sizeof w);
-        if (zero) return;
+        const std::uint64_t zero = (v - kOnes) & ~v & kHigh;
+        key[w] = __builtin_bswap64(fold::upper8(v & (((zero & (~zero + 1)) >> 7) - 1)));
+        if (zero) break;
     }
-    for (; i < N && text[i]; ++i)
-        key[i] = static_cast<unsigned char>(fold::upper(static_cast<unsigned char>(text[i])));
+    return key;
+}
+template NameKey<sortname::kNameBytes> fold_key<sortname::kNameBytes>(const char*);
+
+namespace {
+
+// The keys of the records, read from the file.
+template <std::size_t N>
+std::vector<NameKey<N>> read_keys(const Column& col, const std::vector<int>& records) {
+    constexpr std::size_t kAhead = 16;
+    std::vector<NameKey<N>> keys(records.size());
+    for (std::size_t e = 0; e < records.size(); ++e) {
+        // The names lie a record apart: the next ones are fetched while this
+        // one is folded.
+        if (e + kAhead < records.size())
+            col.file.prefetch(col.off + col.jump * records[e + kAhead]);
+        col.file.seek(col.off + col.jump * records[e]);
+        char text[N];
+        col.file.read(text);
+        keys[e] = fold_key<N>(text);
+    }
+    return keys;
 }
 
-// The keys of the entries: bytes holds a key of kStride bytes for each entry
-// that held marks, and every other one is read from the file. The bytes of a
-// key past its name are zero.
-template <std::size_t N>
-class Keys {
-public:
-    static constexpr std::size_t kStride = kKeyStride<N>;
-    static constexpr std::size_t kAhead = 16;
-
-    Keys(const Column& col, const std::vector<int>& records, std::vector<unsigned char> bytes = {},
-         const std::vector<bool>& held = {})
-        : bytes_(std::move(bytes)) {
-        bytes_.resize(records.size() * kStride, 0);
-        unsigned char* key = bytes_.data();
-        for (std::size_t e = 0; e < records.size(); ++e, key += kStride) {
-            if (e < held.size() && held[e]) continue;
-            // The names lie a record apart: the next ones are fetched while
-            // this one is folded.
-            if (e + kAhead < records.size())
-                col.file.prefetch(col.off + col.jump * records[e + kAhead]);
-            col.file.seek(col.off + col.jump * records[e]);
-            char text[N];
-            col.file.read(text);
-            fold_key<N>(text, key);
-        }
-    }
-    const unsigned char* operator[](std::size_t entry) const {
-        return bytes_.data() + entry * kStride;
-    }
-
-private:
-    std::vector<unsigned char> bytes_;
-};
-
-// An entry with the first 16 bytes of its key, as two numbers that compare
-// as those bytes do.
+// An entry with the first eight bytes of its key.
 struct Head {
-    std::uint64_t k0, k1;
+    std::uint64_t k0;
     std::uint32_t entry;
 };
 
@@ -125,41 +100,53 @@ void sort_by_k0(std::vector<Head>& heads) {
     }
 }
 
-// Each entry's rank among the distinct names of the entries; their number.
-// The heads sorted on k0, then each run of one k0 on k1 and, where that is
-// equal too, on the rest of the key.
+}  // namespace
+
+// The heads sorted on k0, then each run of one k0 on the rest of the key.
 template <std::size_t N>
-std::vector<int> rank_names(const Keys<N>& keys, std::size_t n, int& ranks) {
-    std::vector<Head> heads(n);
-    for (std::size_t e = 0; e < n; ++e)
-        heads[e] = {big_endian(keys[e]), big_endian(keys[e] + 8), static_cast<std::uint32_t>(e)};
-    const auto compare = [&keys](const Head& a, const Head& b) {
-        if (a.k0 != b.k0) return a.k0 < b.k0 ? -1 : 1;
-        if (a.k1 != b.k1) return a.k1 < b.k1 ? -1 : 1;
-        return std::memcmp(keys[a.entry] + 16, keys[b.entry] + 16, Keys<N>::kStride - 16);
-    };
+std::vector<std::uint32_t> key_order(const std::vector<NameKey<N>>& keys) {
+    std::vector<Head> heads(keys.size());
+    for (std::size_t e = 0; e < keys.size(); ++e)
+        heads[e] = {keys[e][0], static_cast<std::uint32_t>(e)};
     sort_by_k0(heads);
+    const auto less = [&keys](const Head& a, const Head& b) {
+        return compare_keys<N>(keys[a.entry], keys[b.entry]) < 0;
+    };
+    std::vector<std::uint32_t> sorted(heads.size());
     for (auto run = heads.begin(); run != heads.end();) {
-        const auto end =
-            std::find_if(run, heads.end(), [&run](const Head& h) { return h.k0 != run->k0; });
-        std::sort(run, end, [&compare](const Head& a, const Head& b) { return compare(a, b) < 0; });
+        auto end = run + 1;
+        while (end != heads.end() && end->k0 == run->k0) ++end;
+        if (end - run > 1) std::sort(run, end, less);
         run = end;
     }
-    std::vector<int> rank(n);
+    for (std::size_t p = 0; p < heads.size(); ++p) sorted[p] = heads[p].entry;
+    return sorted;
+}
+template std::vector<std::uint32_t> key_order<sortname::kNameBytes>(
+    const std::vector<NameKey<sortname::kNameBytes>>&);
+
+namespace {
+
+// Each entry's rank among the distinct names of the entries; their number.
+template <std::size_t N>
+std::vector<int> rank_names(const std::vector<NameKey<N>>& keys, int& ranks) {
+    const std::vector<std::uint32_t> sorted = key_order<N>(keys);
+    std::vector<int> rank(keys.size());
     ranks = 0;
-    for (std::size_t p = 0; p < heads.size(); ++p) {
-        if (p > 0 && compare(heads[p - 1], heads[p]) != 0) ++ranks;
-        rank[heads[p].entry] = ranks;
+    for (std::size_t p = 0; p < sorted.size(); ++p) {
+        if (p > 0 && compare_keys<N>(keys[sorted[p - 1]], keys[sorted[p]]) != 0) ++ranks;
+        rank[sorted[p]] = ranks;
     }
-    if (!heads.empty()) ++ranks;
+    if (!sorted.empty()) ++ranks;
     return rank;
 }
 
 // The records in the order binary insertion of them, in turn, gives.
 template <std::size_t N>
-void insertion_order(const Keys<N>& keys, const std::vector<int>& records, int* order) {
+void insertion_order(const std::vector<NameKey<N>>& keys, const std::vector<int>& records,
+                     int* order) {
     int ranks = 0;
-    const std::vector<int> rank = rank_names<N>(keys, records.size(), ranks);
+    const std::vector<int> rank = rank_names<N>(keys, ranks);
     const std::vector<int> place = insertion_places(rank, ranks);
     for (std::size_t e = 0; e < records.size(); ++e) order[place[e]] = records[e];
 }
@@ -175,33 +162,13 @@ sortname::~sortname() = default;
 
 void sortname::add(int refno) {
     added.push_back(refno);
-    held.push_back(false);
     laid = false;
-}
-
-void sortname::add(int refno, const char* name) {
-    constexpr std::size_t kStride = kKeyStride<kNameBytes>;
-    keys.resize((added.size() + 1) * kStride, 0);
-    fold_key<kNameBytes>(name, keys.data() + added.size() * kStride);
-    added.push_back(refno);
-    held.push_back(true);
-    laid = false;
-}
-
-void sortname::reserve(std::size_t entries) {
-    added.reserve(entries);
-    held.reserve(entries);
-    keys.reserve(entries * kKeyStride<kNameBytes>);
 }
 
 void sortname::lay() {
     if (laid) return;
     order.assign(std::max(room, added.size()), 0);
-    insertion_order(Keys<kNameBytes>(persons(file), added, std::move(keys), held), added,
-                    order.data());
-    // The names handed over are dropped: a later order reads them again.
-    keys = {};
-    held.assign(added.size(), false);
+    insertion_order<kNameBytes>(read_keys<kNameBytes>(persons(file), added), added, order.data());
     laid = true;
 }
 
@@ -220,5 +187,6 @@ int* sortname::getarray() {
 void sortclass(int* order, int clsno) {
     std::vector<int> records(static_cast<std::size_t>(clsno > 0 ? clsno : 0));
     for (std::size_t b = 0; b < records.size(); ++b) records[b] = static_cast<int>(b);
-    insertion_order(Keys<rec::kDirRecordSize>(directories(clsptr), records), records, order);
+    insertion_order<rec::kDirRecordSize>(
+        read_keys<rec::kDirRecordSize>(directories(clsptr), records), records, order);
 }

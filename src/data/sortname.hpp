@@ -2,16 +2,39 @@
 // the records one by one by binary search gives, equal names included.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "data/record_file.hpp"
 
+// A name of N bytes as numbers that compare, word by word, as the names
+// compare ignoring case: a-z folded to A-Z, every byte from the first NUL on
+// zero, and a zero byte after the N read; eight bytes a word, the first the
+// most significant.
+template <std::size_t N>
+using NameKey = std::array<std::uint64_t, (N + 1 + 7) / 8>;
+template <std::size_t N>
+NameKey<N> fold_key(const char* text);
+
+// Negative, zero or positive as the name of a sorts before, with or after
+// the name of b.
+template <std::size_t N>
+int compare_keys(const NameKey<N>& a, const NameKey<N>& b) {
+    for (std::size_t w = 0; w < a.size(); ++w)
+        if (a[w] != b[w]) return a[w] < b[w] ? -1 : 1;
+    return 0;
+}
+
+// The positions of keys in the order of their names, those of equal names
+// in no particular order.
+template <std::size_t N>
+std::vector<std::uint32_t> key_order(const std::vector<NameKey<N>>& keys);
+
 // The person records in name order. add only notes the record number; the
 // order of everything added is laid when it is first read (get, getarray),
 // from one read of each added name, so the person file must be open then.
-// A caller that has just read a record's name bytes may hand them over with
-// the record number, and that name is not read again.
 class sortname {
 public:
     // The names are read from the reader's person file, sized for totalstud.
@@ -24,12 +47,9 @@ public:
 
     // Inserts person record refno at its place in the name order.
     void add(int refno);
-    // The same for a record whose kNameBytes name bytes, as add would read
-    // them from the file, are at name.
-    void add(int refno, const char* name);
+    // The bytes of a record's name that the order compares.
     static constexpr std::size_t kNameBytes = 31;
-    // Room for this many entries in all, so that adding them moves nothing.
-    void reserve(std::size_t entries);
+    using Key = NameKey<kNameBytes>;
     // The record number at 0-based position sortedpos; 0 outside the order.
     int get(int sortedpos);
     // The order as an array of ints, every entry past the last added 0; valid
@@ -42,10 +62,6 @@ private:
     RecordFile& file;
     std::size_t room;        // the total at construction, the least getarray holds
     std::vector<int> added;  // in the order of the calls to add
-    // For each added entry whether its key is in keys (handed over with it)
-    // or read at the next order; keys are held only until then.
-    std::vector<bool> held;
-    std::vector<unsigned char> keys;
     std::vector<int> order;
     bool laid = true;
 };
