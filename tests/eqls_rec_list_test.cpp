@@ -126,6 +126,38 @@ TEST_F(EqlsRecListReport, ListPrintsTheRowAFileWithControlBytesLeaves) {
     EXPECT_EQ(lines_of(listed.out), expected);
 }
 
+// Rows list draws a chunk of cells at a time, each beside the reader's own:
+// control bytes the console draws as glyphs rather than acting on them, a
+// DEL among plain text, and a male column with no NUL, whose 13 bytes run on
+// under the female and city columns drawn after it.
+TEST_F(EqlsRecListReport, ListPrintsTheRowsOfBytesTheConsoleDrawsAsTheyAre) {
+    make_files({recwriter::person({{"idno", "98\x01\x02"},
+                                   {"name",
+                                    "Ann\x03\x04\x05\x06\t\x0b\x0c"
+                                    "e"},
+                                   {"state", "OSLO"},
+                                   {"city", "Berg\x94n"}}),
+                recwriter::person({{"idno", "98A002"},
+                                   {"name", "Bo"},
+                                   {"age", "7"},
+                                   {"female_mark", "X"},
+                                   {"state", "OSLO"},
+                                   {"city", "Lu\x7fnd"}})},
+               {"OSLO"});
+    std::vector<unsigned char> persons = dir.read("mas98.rec");
+    const std::string run_on = "ABCDEFGHIJKLM";
+    const auto male = static_cast<std::size_t>(rec::person_offset(1) + 48);
+    std::copy(run_on.begin(), run_on.end(), persons.begin() + static_cast<long>(male));
+    dir.write("mas98.rec", persons);
+
+    const std::vector<std::string> expected = report("OSLO", 2);
+    EXPECT_EQ(expected[1],
+              "   2 Bo                          98A002  7     ABCDEFGCDEFLu\xE2\x8C\x82ndLM");
+    const rectest::Outcome listed = call({"list", ".", "98", "OSLO"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(lines_of(listed.out), expected);
+}
+
 // A name of 28 characters, the most its field holds: the text keeps the
 // report's columns, which show 26 of them; CSV, meant for scripts, holds it
 // whole, and a quote or comma in it is quoted.
