@@ -165,6 +165,13 @@ void write_record_value(std::string_view value, std::size_t avail, bool keep_new
     write_csv(value, keep_newline, at);
 }
 
+// A person record's value that needs quotes or glyphs, as write_csv writes
+// it; apart, so that the pointer of the common path stays in a register.
+[[gnu::noinline]] char* write_person_csv(std::string_view value, char* at) {
+    write_csv(value, true, at);
+    return at;
+}
+
 // Field F of a person record as write_record_value writes it, after the comma
 // before it. Its offset and room are constants here, so that the loop over
 // its chunks unrolls and each exit is taken at the same chunk for most
@@ -195,7 +202,7 @@ void write_person_value(const char* record, char*& at) {
         }
         break;
     }
-    write_csv(std::string_view(value, room), true, at);
+    at = write_person_csv(std::string_view(value, room), at);
 }
 
 // The most bytes a CSV row of fields takes: each value's glyphs, quotes and
