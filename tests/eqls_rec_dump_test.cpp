@@ -99,6 +99,68 @@ TEST(EqlsRecDump, EveryValueIsItsTextAsCsv) {
     }
 }
 
+// The row of a person record is written field by field from the record's
+// chunks: every field, at every value length, with each byte that ends a
+// plain run (and a few that do not) at every place, reads as its text
+// through cp437_to_utf8 and csv_field. The next field fills its room with
+// plain bytes, so that a value that fills its own is followed by more; after a
+// shorter value's NUL comes a comma, which must not show.
+TEST(EqlsRecDump, EveryFieldAtEveryLengthIsItsTextAsCsv) {
+    const char kinds[] = {'a',    ' ',    '~',    ',',    '"',    '\n',
+                          '\x01', '\x1F', '\x7F', '\x80', '\xE9', '\xFF'};
+    const auto csv = [](std::string_view bytes) {
+        return rectool::csv_field(text::cp437_to_utf8(bytes.substr(0, bytes.find('\0')), true));
+    };
+    for (std::size_t id = 0; id < rec::kFields.size(); ++id) {
+        const rec::Field& field = rec::kFields[id];
+        const auto room = static_cast<std::size_t>(field.room);
+        std::string record(rec::kRecordSize, 'z');
+        for (std::size_t f = 0; f < rec::kFields.size(); ++f)
+            if (f != id + 1) record[static_cast<std::size_t>(rec::kFields[f].offset)] = '\0';
+        std::string before, after;
+        for (std::size_t f = 0; f < rec::kFields.size(); ++f) {
+            if (f == id) continue;
+            const std::string value = csv(
+                std::string_view(record).substr(static_cast<std::size_t>(rec::kFields[f].offset),
+                                                static_cast<std::size_t>(rec::kFields[f].room)));
+            (f < id ? before : after) += f < id ? value + "," : "," + value;
+        }
+        rectool::TextOutput out;
+        std::string expected;
+        std::vector<std::string> rows;
+        const auto put = [&](const std::string& value) {
+            std::string bytes = value;
+            if (bytes.size() < room) bytes += '\0';
+            if (bytes.size() < room) bytes += ',';
+            record.replace(static_cast<std::size_t>(field.offset), bytes.size(), bytes);
+            rectool::write_person_csv_row(record, out);
+            rows.push_back(value);
+            expected += before + csv(value) + after + "\n";
+        };
+        for (std::size_t len = 0; len <= room; ++len) {
+            put(std::string(len, 'x'));
+            for (const char odd : kinds)
+                for (std::size_t at = 0; at < len; ++at) {
+                    std::string value(len, 'x');
+                    value[at] = odd;
+                    put(value);
+                }
+        }
+        const std::string text = out.text();
+        if (text == expected) continue;
+        // The first row that differs, for the message.
+        std::size_t row = 0, offset = 0;
+        for (const std::string& value : rows) {
+            const std::size_t size = before.size() + csv(value).size() + after.size() + 1;
+            if (text.compare(offset, size, expected, offset, size) != 0) break;
+            offset += size, ++row;
+        }
+        ADD_FAILURE() << field.name << ": value \"" << rows[std::min(row, rows.size() - 1)]
+                      << "\" gives " << text.substr(offset, 200) << " for "
+                      << expected.substr(offset, 200);
+    }
+}
+
 TEST(EqlsRecDump, WritesTheCsvThatBuildReads) {
     rectool::RecordFiles files;
     ASSERT_EQ(make("name,idno,readme1\n\"Li, Na\",980001,\"say \"\"hi\"\", bye\"\n", files), "");

@@ -96,7 +96,7 @@ void write_person_csv_header(TextOutput& out) {
 }
 
 void write_person_csv_row(std::string_view record, TextOutput& out) {
-    out.put_csv_row(record, rec::kFields, true);
+    out.put_person_row(record.data());
 }
 
 bool dump_text(std::string_view bytes, DumpText& dump, std::string& why) {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -104,14 +105,16 @@ void write_csv(std::string_view bytes, bool keep_newline, char*& at) {
 // all at once (SSE2 on x86-64, NEON on Arm); signed, so that the bytes from
 // 0x80 are below the blank.
 using Chunk = signed char __attribute__((vector_size(16)));
+using UnsignedChunk = unsigned char __attribute__((vector_size(16)));
 
-// The bytes of the 16 at p that are not their own glyph in any CSV value (a
-// NUL, a control byte, DEL, a byte from 0x80, a comma, a quote), one bit
-// each, the first byte lowest.
-std::uint32_t not_plain(const char* p) {
-    Chunk v;
-    std::memcpy(&v, p, sizeof v);
-    const Chunk hit = (v < ' ') | (v == 0x7F) | (v == ',') | (v == '"');
+// The bytes of v that are not their own glyph in any CSV value (a NUL, a
+// control byte, DEL, a byte from 0x80, a comma, a quote), one bit each, the
+// first byte lowest.
+std::uint32_t not_plain(Chunk v) {
+    // One more than DEL wraps to the lowest signed byte, so that one compare
+    // finds the control bytes, DEL and the bytes from 0x80.
+    const auto next = std::bit_cast<Chunk>(std::bit_cast<UnsignedChunk>(v) + 1);
+    const Chunk hit = (next < ' ' + 1) | (v == ',') | (v == '"');
 #if defined(__SSE2__)
     return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(hit)));
 #else
@@ -126,6 +129,12 @@ std::uint32_t not_plain(const char* p) {
     }
     return bits;
 #endif
+}
+
+std::uint32_t not_plain(const char* p) {
+    Chunk v;
+    std::memcpy(&v, p, sizeof v);
+    return not_plain(v);
 }
 
 // How many bytes from p up to the first that is not plain, looked at 16 at a
@@ -154,6 +163,60 @@ void write_record_value(std::string_view value, std::size_t avail, bool keep_new
         }
     }
     write_csv(value, keep_newline, at);
+}
+
+// A person record's value that needs quotes or glyphs, as write_csv writes
+// it; apart, so that the pointer of the common path stays in a register.
+[[gnu::noinline]] char* write_person_csv(std::string_view value, char* at) {
+    write_csv(value, true, at);
+    return at;
+}
+
+// Field F of a person record as write_record_value writes it, after the comma
+// before it. Its offset and room are constants here, so that the loop over
+// its chunks unrolls and each exit is taken at the same chunk for most
+// records (a field's values are of like lengths); a plain value (most are)
+// is stored from the chunks as loaded.
+template <std::size_t F>
+void write_person_value(const char* record, char*& at) {
+    if constexpr (F > 0) *at++ = ',';
+    constexpr rec::Field field = rec::kFields[F];
+    constexpr auto room = static_cast<std::size_t>(field.room);
+    constexpr std::size_t chunks = (room + 15) / 16;
+    static_assert(field.offset + 16 * chunks <= rec::kRecordSize);
+    const char* const value = record + field.offset;
+    // Most fields of most records are empty.
+    if (*value == '\0') return;
+    for (std::size_t c = 0; c < chunks; ++c) {
+        Chunk v;
+        std::memcpy(&v, value + 16 * c, sizeof v);
+        std::memcpy(at + 16 * c, &v, sizeof v);
+        // A bit for each byte that ends the plain run, and one just past the room.
+        std::uint32_t stop = not_plain(v);
+        if (c + 1 == chunks) stop |= std::uint32_t{1} << (room - 16 * c);
+        if (!stop) continue;
+        const std::size_t end = 16 * c + static_cast<std::size_t>(std::countr_zero(stop));
+        if (end == room || value[end] == '\0') {
+            at += end;
+            return;
+        }
+        break;
+    }
+    at = write_person_csv(std::string_view(value, room), at);
+}
+
+// The most bytes a CSV row of fields takes: each value's glyphs, quotes and
+// comma, the line feed, and the 16 bytes that a chunk stored whole may run past.
+constexpr std::size_t row_most(std::span<const rec::Field> fields) {
+    std::size_t most = 1 + 16;
+    for (const rec::Field& f : fields) most += kGlyphMax * static_cast<std::size_t>(f.room) + 3;
+    return most;
+}
+constexpr std::size_t kPersonRowMost = row_most(rec::kFields);
+
+template <std::size_t... F>
+void write_person_values(const char* record, char*& at, std::index_sequence<F...>) {
+    (write_person_value<F>(record, at), ...);
 }
 
 }  // namespace
@@ -192,9 +255,7 @@ void TextOutput::put_csv_row(std::string_view record, std::span<const rec::Field
                              bool keep_newline) {
     if (fields.data() != row_fields_.data() || fields.size() != row_fields_.size()) {
         row_fields_ = fields;
-        row_most_ = 1 + 16;
-        for (const rec::Field& f : fields)
-            row_most_ += kGlyphMax * static_cast<std::size_t>(f.room) + 3;
+        row_most_ = row_most(fields);
     }
     char* const start = room(row_most_);
     char* at = start;
@@ -207,6 +268,15 @@ void TextOutput::put_csv_row(std::string_view record, std::span<const rec::Field
             write_record_value(value, record.size() - static_cast<std::size_t>(f.offset),
                                keep_newline, at);
     }
+    *at++ = '\n';
+    size_ += static_cast<std::size_t>(at - start);
+    if (out_ && size_ >= kBuffer / 2) flush();
+}
+
+void TextOutput::put_person_row(const char* record) {
+    char* const start = room(kPersonRowMost);
+    char* at = start;
+    write_person_values(record, at, std::make_index_sequence<rec::kFieldCount>());
     *at++ = '\n';
     size_ += static_cast<std::size_t>(at - start);
     if (out_ && size_ >= kBuffer / 2) flush();

@@ -33,6 +33,9 @@ public:
     // writes it and quoted as csv_field quotes the UTF-8, and a line feed.
     void put_csv_row(std::string_view record, std::span<const rec::Field> fields,
                      bool keep_newline);
+    // A person record of rec::kRecordSize bytes as put_csv_row writes its
+    // fields (rec::kFields, line feeds kept), at a fraction of the cost.
+    void put_person_row(const char* record);
     // A line feed; where a stream takes the text, a full buffer goes to it.
     void end_line();
 
