@@ -1,9 +1,11 @@
 #include "check_persons.hpp"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <utility>
+#include <string>
 
 #include "data/core.hpp"
 #include "data/layout.hpp"
@@ -119,6 +121,7 @@ std::string_view identifier(std::string_view record) {
 // name held again, its last record, else -1.
 struct SameNames {
     std::vector<std::int32_t> next, last;
+    std::size_t repeats = 0;  // records after the first of their name
     explicit SameNames(long n)
         : next(static_cast<std::size_t>(n), -1), last(static_cast<std::size_t>(n), -1) {}
     void add(long holder, long r) {
@@ -126,12 +129,58 @@ struct SameNames {
         next[static_cast<std::size_t>(last[h] < 0 ? holder : last[h])] =
             static_cast<std::int32_t>(r);
         last[h] = static_cast<std::int32_t>(r);
+        ++repeats;
     }
 };
 
-// Checks the records the reader reads and gathers those that share a name.
+// The directory names that no listing slice of the records looked in so far
+// holds. The records are looked in a block at a time, right after the block
+// is checked, while its bytes are still in the cache.
+class UnheldNames {
+public:
+    explicit UnheldNames(const std::vector<std::string_view>& names) : held_(names.size(), false) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            // A slice holds no empty name and none longer than itself.
+            if (names[i].empty() || names[i].size() > static_cast<std::size_t>(rec::kSliceLen))
+                continue;
+            names_.emplace_back(names[i]);
+            places_.push_back(i);
+        }
+    }
+    // records: whole person records.
+    void look_in(std::string_view records) {
+        if (names_.empty() || records.empty()) return;
+        const std::vector<bool> found = core::directories_held(records, names_);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            if (found[i]) {
+                held_[places_[i]] = true;
+                continue;
+            }
+            names_[kept].swap(names_[i]);
+            places_[kept++] = places_[i];
+        }
+        names_.resize(kept);
+        places_.resize(kept);
+    }
+    const std::vector<bool>& held() const { return held_; }
+
+private:
+    std::vector<std::string> names_;   // those still unheld
+    std::vector<std::size_t> places_;  // of each among all the names
+    std::vector<bool> held_;           // of all the names
+};
+
+// The whole records from record `from` up to record `to`.
+std::string_view records_between(std::string_view bytes, long from, long to) {
+    return bytes.substr(static_cast<std::size_t>(rec::person_offset(static_cast<int>(from))),
+                        static_cast<std::size_t>((to - from) * rec::kRecordSize));
+}
+
+// Checks the records the reader reads and gathers those that share a name;
+// looks for the directory names in the slices of every record present.
 void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
-                   SameNames& same_names) {
+                   SameNames& same_names, UnheldNames& unheld) {
     const long readable = e.readable();
     const auto start_of = [&](int at) {
         return [&file, at](long r) {
@@ -143,7 +192,7 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
     FirstHolders names(static_cast<std::size_t>(readable),
                        start_of(rec::kFields[rec::NAME].offset));
     // Each record is read kAhead records before it is looked up, so that its
-    // slots are fetched meanwhile.
+    // slots are fetched meanwhile, and the texts they hold halfway.
     constexpr long kAhead = 8;
     struct Read {
         bool sound;
@@ -161,6 +210,11 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
         read.name_hash = folded_hash(read.keys.name);
         identifiers.prefetch(read.idno_hash);
         names.prefetch(read.name_hash);
+        if (r >= kAhead / 2) {
+            const Read& half = ahead[static_cast<std::size_t>((r - kAhead / 2) % kAhead)];
+            identifiers.prefetch_held(half.idno_hash);
+            names.prefetch_held(half.name_hash);
+        }
     };
     const auto look_up = [&](long r) {
         const Read& read = ahead[static_cast<std::size_t>(r % kAhead)];
@@ -176,46 +230,79 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
             same_names.add(first, r);
     };
     // Record r - kAhead is looked up before record r takes its place.
-    for (long r = 0; r < readable + kAhead; ++r) {
-        if (r >= kAhead) look_up(r - kAhead);
-        if (r < readable) read_ahead(r);
+    constexpr long kBlock = 256;  // records, 153 KB
+    for (long from = 0; from < readable; from += kBlock) {
+        const long to = std::min(readable, from + kBlock);
+        for (long r = from; r < to; ++r) {
+            if (r >= kAhead) look_up(r - kAhead);
+            read_ahead(r);
+        }
+        unheld.look_in(records_between(file.text, from, to));
     }
+    for (long r = std::max(0L, readable - kAhead); r < readable; ++r) look_up(r);
+    unheld.look_in(records_between(file.text, readable, e.present));
+}
+
+// The decimal digits of n after out.
+void append_number(std::string& out, long n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
 }
 
 // One warning per name that more than one person holds, naming its records
 // ("1, 4 and 9"), in the order of the first of them.
-void warn_of_same_names(const CheckedFile& file, const SameNames& same_names,
-                        std::vector<std::string>& warnings) {
-    static constexpr std::string_view kReach =
-        ", letter case aside; the name lookup reaches only the first";
-    for (std::size_t r = 0; r < same_names.last.size(); ++r) {
-        if (same_names.last[r] < 0) continue;
-        std::string line = file.path;
-        line += ": name ";
-        line += quoted(looked_up_name(record_at(file.text, static_cast<long>(r))));
-        line += " is in records ";
-        line += std::to_string(r);
-        for (std::int32_t h = same_names.next[r]; h >= 0;
+void warn_of_same_names(const CheckedFile& file, const SameNames& same_names, TextLines& warnings) {
+    static constexpr std::string_view kName = ": name ", kIn = " is in records ",
+                                      kReach =
+                                          ", letter case aside; the name lookup reaches only the "
+                                          "first";
+    std::vector<std::int32_t> firsts;
+    for (std::size_t r = 0; r < same_names.last.size(); ++r)
+        if (same_names.last[r] >= 0) firsts.push_back(static_cast<std::int32_t>(r));
+    // A name as quoted takes at most three bytes a byte; a record number and
+    // its separator at most ten.
+    constexpr std::size_t kEach =
+        3 * core::kNameLookupBytes + 2 + kName.size() + kIn.size() + kReach.size() + 1;
+    warnings.reserve(firsts.size() * (kEach + file.path.size() + 16) +
+                     (firsts.size() + same_names.repeats) * 10);
+    // The first records' names lie far apart in the file: each is fetched a
+    // few lines before it is written.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < firsts.size(); ++i) {
+        if (i + kAhead < firsts.size())
+            __builtin_prefetch(record_at(file.text, firsts[i + kAhead]).data() +
+                               rec::kFields[rec::NAME].offset);
+        const std::int32_t r = firsts[i];
+        std::string& line = warnings.open();
+        line += file.path;
+        line += kName;
+        append_quoted(line, looked_up_name(record_at(file.text, r)));
+        line += kIn;
+        append_number(line, r);
+        const auto last = same_names.last[static_cast<std::size_t>(r)];
+        for (std::int32_t h = same_names.next[static_cast<std::size_t>(r)]; h >= 0;
              h = same_names.next[static_cast<std::size_t>(h)]) {
-            line += h == same_names.last[r] ? " and " : ", ";
-            line += std::to_string(h);
+            line += h == last ? " and " : ", ";
+            append_number(line, h);
         }
         line += kReach;
-        warnings.push_back(std::move(line));
+        warnings.close();
     }
 }
 
 }  // namespace
 
-std::optional<std::string_view> check_persons(const CheckedFile& file, Problems& problems,
-                                              std::vector<std::string>& warnings) {
+std::optional<std::vector<bool>> check_persons(const CheckedFile& file,
+                                               const std::vector<std::string_view>& directories,
+                                               Problems& problems, TextLines& warnings) {
     const Extent e = person_extent(file.text);
     if (!check_header(file, e, problems)) return std::nullopt;
     SameNames same_names(e.readable());
-    check_records(file, e, problems, same_names);
+    UnheldNames unheld(directories);
+    check_records(file, e, problems, same_names, unheld);
     warn_of_same_names(file, same_names, warnings);
-    return file.text.substr(static_cast<std::size_t>(rec::kHeaderSize),
-                            static_cast<std::size_t>(e.present * rec::kRecordSize));
+    return unheld.held();
 }
 
 }  // namespace rectool
