@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -72,8 +73,10 @@ void report_record(const std::string& path, long r, std::string_view record, Pro
 }
 
 // The fields whose value can be wrong in more than its bytes: the
-// identifier's length, a blank that ends a searched value, a number.
-constexpr rec::FieldId kJudgedFields[] = {rec::IDNO, rec::NAME, rec::AGE, rec::HEIGHT, rec::WEIGHT};
+// identifier's length, a blank that ends a searched value, a number. Each
+// starts in the record's first 64 bytes, whose NUL bits are one word; the
+// weight comes last.
+static_assert(rec::kFields[rec::WEIGHT].offset < 64);
 
 // The identifier and the name of a record that is sound, or nullopt: every
 // value ends at its NUL with no control byte before it, and the fields
@@ -84,19 +87,20 @@ struct Keys {
 };
 std::optional<Keys> sound(std::string_view record, const ValueMasks& masks) {
     if (!values_end_at_nul(masks)) return std::nullopt;
-    Keys keys;
-    for (rec::FieldId id : kJudgedFields) {
+    // A value up to its NUL, cut at the end of the first 64 bytes: a number
+    // that reaches past them has too many digits all the same, and the
+    // identifier and the name end before them.
+    const std::uint64_t zero = masks.zero[0];
+    const auto value = [&](rec::FieldId id) {
         const int at = rec::kFields[id].offset;
-        const std::string_view text =
-            record.substr(static_cast<std::size_t>(at), text_length(masks, at));
-        // A number field's other rules hold for any value that ends at its NUL.
-        const bool right = core::number_digits(id)
-                               ? core::number_fault(id, text) == core::NumberFault::None
-                               : !misfit(id, text);
-        if (!right) return std::nullopt;
-        if (id == rec::IDNO) keys.idno = text;
-        if (id == rec::NAME) keys.name = text;
-    }
+        return record.substr(
+            static_cast<std::size_t>(at),
+            static_cast<std::size_t>(std::min(std::countr_zero(zero >> at), 64 - at)));
+    };
+    const Keys keys{value(rec::IDNO), value(rec::NAME)};
+    if (misfit(rec::IDNO, keys.idno) || misfit(rec::NAME, keys.name)) return std::nullopt;
+    for (const rec::FieldId id : {rec::AGE, rec::HEIGHT, rec::WEIGHT})
+        if (core::number_fault(id, value(id)) != core::NumberFault::None) return std::nullopt;
     return keys;
 }
 
