@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "data/core.hpp"
@@ -122,18 +123,31 @@ std::string_view identifier(std::string_view record) {
 
 // The persons that share a name the lookup can reach: next[r] is the next
 // record of r's name, -1 after the last; last[r], for the first record of a
-// name held again, its last record, else -1.
+// name held again, its last record, else -1. bytes[r] holds the bytes of
+// record r that the name lookup compares, copied as the record is read: a
+// repeated name is compared with its first holder's, and the warning quotes
+// that, from this megabyte rather than from records spread over the file, a
+// cache and address-translation miss each.
 struct SameNames {
+    using Bytes = std::array<char, core::kNameLookupBytes + 1>;
     std::vector<std::int32_t> next, last;
+    std::vector<Bytes> bytes;
     std::size_t repeats = 0;  // records after the first of their name
     explicit SameNames(long n)
-        : next(static_cast<std::size_t>(n), -1), last(static_cast<std::size_t>(n), -1) {}
+        : next(static_cast<std::size_t>(n), -1),
+          last(static_cast<std::size_t>(n), -1),
+          bytes(static_cast<std::size_t>(n)) {}
     void add(long holder, long r) {
         const auto h = static_cast<std::size_t>(holder);
         next[static_cast<std::size_t>(last[h] < 0 ? holder : last[h])] =
             static_cast<std::int32_t>(r);
         last[h] = static_cast<std::int32_t>(r);
         ++repeats;
+    }
+    // The name as the name lookup compares it, up to its NUL.
+    std::string_view name(long r) const {
+        const Bytes& b = bytes[static_cast<std::size_t>(r)];
+        return field_text({b.data(), b.size()}, 0, static_cast<int>(core::kNameLookupBytes));
     }
 };
 
@@ -193,10 +207,11 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
     };
     FirstHolders identifiers(static_cast<std::size_t>(readable),
                              start_of(rec::kFields[rec::IDNO].offset));
-    FirstHolders names(static_cast<std::size_t>(readable),
-                       start_of(rec::kFields[rec::NAME].offset));
+    FirstHolders names(static_cast<std::size_t>(readable), [&same_names](long r) {
+        return same_names.bytes[static_cast<std::size_t>(r)].data();
+    });
     // Each record is read kAhead records before it is looked up, so that its
-    // slots are fetched meanwhile, and the texts they hold halfway.
+    // slots are fetched meanwhile.
     constexpr long kAhead = 8;
     struct Read {
         bool sound;
@@ -206,6 +221,8 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
     std::array<Read, kAhead> ahead;
     const auto read_ahead = [&](long r) {
         const std::string_view record = record_at(file.text, r);
+        std::memcpy(same_names.bytes[static_cast<std::size_t>(r)].data(),
+                    record.data() + rec::kFields[rec::NAME].offset, sizeof(SameNames::Bytes));
         const auto keys = sound(record, value_masks(record.data()));
         Read& read = ahead[static_cast<std::size_t>(r % kAhead)];
         read = {keys.has_value(), keys ? *keys : Keys{identifier(record), looked_up_name(record)},
@@ -214,11 +231,6 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
         read.name_hash = folded_hash(read.keys.name);
         identifiers.prefetch(read.idno_hash);
         names.prefetch(read.name_hash);
-        if (r >= kAhead / 2) {
-            const Read& half = ahead[static_cast<std::size_t>((r - kAhead / 2) % kAhead)];
-            identifiers.prefetch_held(half.idno_hash);
-            names.prefetch_held(half.name_hash);
-        }
     };
     const auto look_up = [&](long r) {
         const Read& read = ahead[static_cast<std::size_t>(r % kAhead)];
@@ -270,18 +282,12 @@ void warn_of_same_names(const CheckedFile& file, const SameNames& same_names, Te
         3 * core::kNameLookupBytes + 2 + kName.size() + kIn.size() + kReach.size() + 1;
     warnings.reserve(firsts.size() * (kEach + file.path.size() + 16) +
                      (firsts.size() + same_names.repeats) * 10);
-    // The first records' names lie far apart in the file: each is fetched a
-    // few lines before it is written.
-    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < firsts.size(); ++i) {
-        if (i + kAhead < firsts.size())
-            __builtin_prefetch(record_at(file.text, firsts[i + kAhead]).data() +
-                               rec::kFields[rec::NAME].offset);
         const std::int32_t r = firsts[i];
         std::string& line = warnings.open();
         line += file.path;
         line += kName;
-        append_quoted(line, looked_up_name(record_at(file.text, r)));
+        append_quoted(line, same_names.name(r));
         line += kIn;
         append_number(line, r);
         const auto last = same_names.last[static_cast<std::size_t>(r)];

@@ -88,16 +88,17 @@ public:
     // there was none. hash is folded_hash(text).
     long first_of(std::string_view text, long r) { return first_of(text, folded_hash(text), r); }
     long first_of(std::string_view text, std::uint64_t h, long r) {
+        const auto tag = static_cast<std::uint32_t>(h >> 48) << 16;
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t s = h & mask;; s = (s + 1) & mask) {
             const std::uint32_t slot = slots_[s];
             if (slot == 0) {
-                slots_[s] = tag(h) | static_cast<std::uint32_t>(r + 1);
+                slots_[s] = tag | static_cast<std::uint32_t>(r + 1);
                 lengths_[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(text.size());
                 return r;
             }
-            if ((slot & kTagBits) != tag(h)) continue;
-            const long held = held_in(slot);
+            if ((slot & 0xFFFF0000u) != tag) continue;
+            const long held = static_cast<long>(slot & 0xFFFFu) - 1;
             const std::size_t length = lengths_[static_cast<std::size_t>(held)];
             if (folded_equal(std::string_view(start_of_(held), length), text)) return held;
         }
@@ -108,22 +109,8 @@ public:
     void prefetch(std::uint64_t hash) const {
         __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
     }
-    // The next hint, once prefetch(hash) has brought the slot: the text of
-    // the record there, where the tags agree, is fetched too. A text that
-    // repeats is compared with one read long before, out of the cache.
-    void prefetch_held(std::uint64_t hash) const {
-        const std::uint32_t slot = slots_[hash & (slots_.size() - 1)];
-        if (slot != 0 && (slot & kTagBits) == tag(hash))
-            __builtin_prefetch(start_of_(held_in(slot)));
-    }
 
 private:
-    static constexpr std::uint32_t kTagBits = 0xFFFF0000u;
-    static std::uint32_t tag(std::uint64_t hash) {
-        return static_cast<std::uint32_t>(hash >> 48) << 16;
-    }
-    static long held_in(std::uint32_t slot) { return static_cast<long>(slot & 0xFFFFu) - 1; }
-
     StartOf start_of_;
     std::vector<std::uint8_t> lengths_;  // of each record's text, where it is first
     std::vector<std::uint32_t> slots_;   // the hash's top 16 bits, and the record + 1; 0 when empty
