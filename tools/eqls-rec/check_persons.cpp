@@ -99,9 +99,17 @@ std::optional<Keys> sound(std::string_view record, const ValueMasks& masks) {
             static_cast<std::size_t>(std::min(std::countr_zero(zero >> at), 64 - at)));
     };
     const Keys keys{value(rec::IDNO), value(rec::NAME)};
-    if (misfit(rec::IDNO, keys.idno) || misfit(rec::NAME, keys.name)) return std::nullopt;
-    for (const rec::FieldId id : {rec::AGE, rec::HEIGHT, rec::WEIGHT})
-        if (core::number_fault(id, value(id)) != core::NumberFault::None) return std::nullopt;
+    // misfit's rules for these two, told from their lengths and last bytes:
+    // an identifier has 6 characters; neither ends in a blank.
+    if (keys.idno.size() != 6 || keys.idno.back() == ' ' ||
+        (!keys.name.empty() && keys.name.back() == ' '))
+        return std::nullopt;
+    for (const rec::FieldId id : {rec::AGE, rec::HEIGHT, rec::WEIGHT}) {
+        const std::string_view number = value(id);
+        if (number.size() > static_cast<std::size_t>(core::number_digits(id)) ||
+            core::number_fault(id, number) != core::NumberFault::None)
+            return std::nullopt;
+    }
     return keys;
 }
 
@@ -227,8 +235,11 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
         Read& read = ahead[static_cast<std::size_t>(r % kAhead)];
         read = {keys.has_value(), keys ? *keys : Keys{identifier(record), looked_up_name(record)},
                 0, 0};
-        read.idno_hash = folded_hash(read.keys.idno);
-        read.name_hash = folded_hash(read.keys.name);
+        // An identifier fits in the first word of its record, a name in the 32
+        // bytes copied.
+        read.idno_hash = folded_hash_in<1>(record.data(), read.keys.idno.size());
+        read.name_hash = folded_hash_in<4>(same_names.bytes[static_cast<std::size_t>(r)].data(),
+                                           read.keys.name.size());
         identifiers.prefetch(read.idno_hash);
         names.prefetch(read.name_hash);
     };
