@@ -93,6 +93,10 @@ TEST(EqlsRecCheck, FindsEachFault) {
              put(p.mas, rec::person_offset(0), "98000a");
          },
          {"mas98.rec: record 1: idno: repeats record 0, letter case aside"}},
+        {"identifier ends in a blank",
+         [](Pair& p) { put(p.mas, rec::person_offset(1), "98002 "); },
+         {"mas98.rec: record 1: idno: ends in a blank, which the search field drops, so it could "
+          "never be found"}},
         {"name ends in a blank",
          [](Pair& p) { put(p.mas, rec::person_offset(0) + 7, "Ana "); },
          {"mas98.rec: record 0: name: ends in a blank, which the search field drops, so it could "

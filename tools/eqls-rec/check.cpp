@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string_view>
-#include <tuple>
 
 #include "check_lines.hpp"
 #include "check_persons.hpp"
@@ -17,10 +16,25 @@
 
 namespace rectool {
 
+void append_quoted(std::string& out, std::string_view bytes) {
+    out.push_back('"');
+    // Printable ASCII is its own glyph: most names go over whole.
+    bool plain = true;
+    for (const char c : bytes) plain &= c >= ' ' && c <= '~';  // no early exit: vectorizes
+    if (plain) {
+        out.append(bytes);
+    } else {
+        for (const char c : bytes) {
+            const text::Utf8Glyph& glyph = text::cp437_utf8_glyph(static_cast<unsigned char>(c));
+            out.append(glyph.bytes, glyph.size);
+        }
+    }
+    out.push_back('"');
+}
+
 std::string quoted(std::string_view bytes) {
-    std::string text = text::cp437_to_utf8(bytes, false);
-    text.insert(text.begin(), '"');
-    text.push_back('"');
+    std::string text;
+    append_quoted(text, bytes);
     return text;
 }
 
@@ -70,10 +84,18 @@ std::vector<std::string_view> directory_names(std::string_view bytes, long count
     return names;
 }
 
-// persons: the person records the names are looked for in, if they mean
-// anything.
-void check_directories(const CheckedFile& file, const std::optional<std::string_view>& persons,
-                       Problems& problems) {
+// The names the reader reads of a directory file; none when it is too short
+// for its header.
+std::vector<std::string_view> readable_names(std::string_view text) {
+    const Extent e = directory_extent(text);
+    if (!e.has_header) return {};
+    return directory_names(text, e.readable());
+}
+
+// names: readable_names(file.text); held: for each, whether a person record
+// holds it, if the person records mean anything.
+void check_directories(const CheckedFile& file, const std::vector<std::string_view>& names,
+                       const std::optional<std::vector<bool>>& held, Problems& problems) {
     const Extent e = directory_extent(file.text);
     if (!e.has_header) {
         problems.add(file.path, "too short to hold its header: " +
@@ -82,9 +104,6 @@ void check_directories(const CheckedFile& file, const std::optional<std::string_
     }
     check_count(file, e.counted, e.present, e.stray, file.text.substr(0, rec::kDirCountDigits),
                 problems);
-    const std::vector<std::string_view> names = directory_names(file.text, e.readable());
-    std::vector<bool> held(names.size(), true);
-    if (persons) held = core::directories_held(*persons, {names.begin(), names.end()});
     FirstHolders seen(names.size(),
                       [&](long r) { return names[static_cast<std::size_t>(r)].data(); });
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -101,7 +120,7 @@ void check_directories(const CheckedFile& file, const std::optional<std::string_
             problems.add(file.path, label + "empty; a directory needs a name");
             continue;
         }
-        if (const std::string fault = name_fault(name, held[i]); !fault.empty())
+        if (const std::string fault = name_fault(name, !held || (*held)[i]); !fault.empty())
             problems.add(file.path, label + fault);
         if (const long first = seen.first_of(name, r); first != r)
             problems.add(file.path,
@@ -127,8 +146,11 @@ CheckedFile checked(const Source& source) {
 CheckReport check_files(const Source& persons, const Source& directories) {
     CheckReport report;
     Problems problems(report.problems);
-    const auto records = check_persons(checked(persons), problems, report.warnings);
-    check_directories(checked(directories), records, problems);
+    TextLines warnings("");
+    const std::vector<std::string_view> names = readable_names(directories.text);
+    const auto held = check_persons(checked(persons), names, problems, warnings);
+    check_directories(checked(directories), names, held, problems);
+    report.warnings = warnings.lines();
     return report;
 }
 
@@ -138,13 +160,23 @@ int run_check(const std::string& dir, const std::string& year, std::FILE* out, s
     if (!lock_for_reading(dir, year, wait, lock, err)) return 1;
     CheckReport report;
     Problems problems(report.problems);
-    std::string why;
+    TextLines warnings("eqls-rec: ");
+    // The directory names are read first, to be looked for in each block of
+    // person records as it is checked; their problems are told after the
+    // person file's.
+    Source directories;
+    std::string directories_why;
+    const bool directories_read = read_source(dir + "/sub" + year + ".rec", directories,
+                                              directories_why, kDirectoryFileLimit);
+    const std::vector<std::string_view> names =
+        directories_read ? readable_names(directories.text) : std::vector<std::string_view>{};
     // The person file is mapped, not copied: every byte of it is judged
     // once. Where it cannot be mapped, reading it says why.
     const std::string persons_path = dir + "/mas" + year + ".rec";
     RecordFile mapped;
     Source read;
-    std::optional<std::string_view> records;
+    std::string why;
+    std::optional<std::vector<bool>> held;
     if (mapped.open(persons_path.c_str())) {
         const std::size_t size = mapped.size(), limit = kPersonFileLimit.bytes;
         const char* bytes = mapped.bytes(0, size);
@@ -152,28 +184,25 @@ int run_check(const std::string& dir, const std::string& year, std::FILE* out, s
                                   bytes ? std::string_view(bytes, std::min(size, limit)) : "",
                                   size > limit ? size - limit : 0};
         report_ignored(persons, "a person file", problems);
-        records = check_persons(persons, problems, report.warnings);
+        held = check_persons(persons, names, problems, warnings);
     } else if (read_source(persons_path, read, why, kPersonFileLimit)) {
         report_ignored(checked(read), "a person file", problems);
-        records = check_persons(checked(read), problems, report.warnings);
+        held = check_persons(checked(read), names, problems, warnings);
     } else {
         report.problems.push_back(why);
     }
-    Source directories;
-    if (read_source(dir + "/sub" + year + ".rec", directories, why, kDirectoryFileLimit)) {
+    if (directories_read) {
         report_ignored(checked(directories), "a directory file", problems);
-        check_directories(checked(directories), records, problems);
+        check_directories(checked(directories), names, held, problems);
     } else {
-        report.problems.push_back(why);
+        report.problems.push_back(directories_why);
     }
-    // Standard error is unbuffered: its lines leave in one write, not three
-    // a line.
-    for (const auto& [lines, stream, prefix] :
-         {std::tuple{&report.problems, out, ""}, std::tuple{&report.warnings, err, "eqls-rec: "}}) {
-        std::string text;
-        for (const std::string& line : *lines) text.append(prefix).append(line).push_back('\n');
-        std::fwrite(text.data(), 1, text.size(), stream);
-    }
+    std::string text;
+    for (const std::string& line : report.problems) text.append(line).push_back('\n');
+    std::fwrite(text.data(), 1, text.size(), out);
+    // Standard error is unbuffered: the warnings leave in one write, not
+    // three a line.
+    std::fwrite(warnings.text().data(), 1, warnings.text().size(), err);
     return report.problems.empty() ? 0 : 1;
 }
 

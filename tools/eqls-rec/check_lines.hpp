@@ -28,7 +28,40 @@ private:
     std::vector<std::string>& lines_;
 };
 
-// Bytes of a file in quotes, as they can be shown on a terminal.
+// Lines in one text, each begun with a prefix and ended with a line feed:
+// check's warnings can run to a megabyte, built and written in one piece.
+class TextLines {
+public:
+    explicit TextLines(std::string_view prefix) : prefix_(prefix) {}
+    void reserve(std::size_t bytes) { text_.reserve(bytes); }
+    // The text to append the next line to, its prefix written.
+    std::string& open() { return text_.append(prefix_); }
+    // Ends the line that open() began.
+    void close() {
+        text_.push_back('\n');
+        ends_.push_back(text_.size());
+    }
+    const std::string& text() const { return text_; }
+    // Each line without its prefix and its line feed.
+    std::vector<std::string> lines() const {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (const std::size_t end : ends_) {
+            lines.emplace_back(text_, start + prefix_.size(), end - 1 - start - prefix_.size());
+            start = end;
+        }
+        return lines;
+    }
+
+private:
+    std::string prefix_;
+    std::string text_;
+    std::vector<std::size_t> ends_;  // where each line ends, after its line feed
+};
+
+// Bytes of a file in quotes, as they can be shown on a terminal: appended to
+// out, or as a text of their own.
+void append_quoted(std::string& out, std::string_view bytes);
 std::string quoted(std::string_view bytes);
 
 inline std::string record_label(long r) {

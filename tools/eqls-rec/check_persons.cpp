@@ -1,9 +1,13 @@
 #include "check_persons.hpp"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <utility>
+#include <cstring>
+#include <string>
 
 #include "data/core.hpp"
 #include "data/layout.hpp"
@@ -70,8 +74,10 @@ void report_record(const std::string& path, long r, std::string_view record, Pro
 }
 
 // The fields whose value can be wrong in more than its bytes: the
-// identifier's length, a blank that ends a searched value, a number.
-constexpr rec::FieldId kJudgedFields[] = {rec::IDNO, rec::NAME, rec::AGE, rec::HEIGHT, rec::WEIGHT};
+// identifier's length, a blank that ends a searched value, a number. Each
+// starts in the record's first 64 bytes, whose NUL bits are one word; the
+// weight comes last.
+static_assert(rec::kFields[rec::WEIGHT].offset < 64);
 
 // The identifier and the name of a record that is sound, or nullopt: every
 // value ends at its NUL with no control byte before it, and the fields
@@ -82,18 +88,27 @@ struct Keys {
 };
 std::optional<Keys> sound(std::string_view record, const ValueMasks& masks) {
     if (!values_end_at_nul(masks)) return std::nullopt;
-    Keys keys;
-    for (rec::FieldId id : kJudgedFields) {
+    // A value up to its NUL, cut at the end of the first 64 bytes: a number
+    // that reaches past them has too many digits all the same, and the
+    // identifier and the name end before them.
+    const std::uint64_t zero = masks.zero[0];
+    const auto value = [&](rec::FieldId id) {
         const int at = rec::kFields[id].offset;
-        const std::string_view text =
-            record.substr(static_cast<std::size_t>(at), text_length(masks, at));
-        // A number field's other rules hold for any value that ends at its NUL.
-        const bool right = core::number_digits(id)
-                               ? core::number_fault(id, text) == core::NumberFault::None
-                               : !misfit(id, text);
-        if (!right) return std::nullopt;
-        if (id == rec::IDNO) keys.idno = text;
-        if (id == rec::NAME) keys.name = text;
+        return record.substr(
+            static_cast<std::size_t>(at),
+            static_cast<std::size_t>(std::min(std::countr_zero(zero >> at), 64 - at)));
+    };
+    const Keys keys{value(rec::IDNO), value(rec::NAME)};
+    // misfit's rules for these two, told from their lengths and last bytes:
+    // an identifier has 6 characters; neither ends in a blank.
+    if (keys.idno.size() != 6 || keys.idno.back() == ' ' ||
+        (!keys.name.empty() && keys.name.back() == ' '))
+        return std::nullopt;
+    for (const rec::FieldId id : {rec::AGE, rec::HEIGHT, rec::WEIGHT}) {
+        const std::string_view number = value(id);
+        if (number.size() > static_cast<std::size_t>(core::number_digits(id)) ||
+            core::number_fault(id, number) != core::NumberFault::None)
+            return std::nullopt;
     }
     return keys;
 }
@@ -116,22 +131,82 @@ std::string_view identifier(std::string_view record) {
 
 // The persons that share a name the lookup can reach: next[r] is the next
 // record of r's name, -1 after the last; last[r], for the first record of a
-// name held again, its last record, else -1.
+// name held again, its last record, else -1. bytes[r] holds the bytes of
+// record r that the name lookup compares, copied as the record is read: a
+// repeated name is compared with its first holder's, and the warning quotes
+// that, from this megabyte rather than from records spread over the file, a
+// cache and address-translation miss each.
 struct SameNames {
+    using Bytes = std::array<char, core::kNameLookupBytes + 1>;
     std::vector<std::int32_t> next, last;
+    std::vector<Bytes> bytes;
+    std::size_t repeats = 0;  // records after the first of their name
     explicit SameNames(long n)
-        : next(static_cast<std::size_t>(n), -1), last(static_cast<std::size_t>(n), -1) {}
+        : next(static_cast<std::size_t>(n), -1),
+          last(static_cast<std::size_t>(n), -1),
+          bytes(static_cast<std::size_t>(n)) {}
     void add(long holder, long r) {
         const auto h = static_cast<std::size_t>(holder);
         next[static_cast<std::size_t>(last[h] < 0 ? holder : last[h])] =
             static_cast<std::int32_t>(r);
         last[h] = static_cast<std::int32_t>(r);
+        ++repeats;
+    }
+    // The name as the name lookup compares it, up to its NUL.
+    std::string_view name(long r) const {
+        const Bytes& b = bytes[static_cast<std::size_t>(r)];
+        return field_text({b.data(), b.size()}, 0, static_cast<int>(core::kNameLookupBytes));
     }
 };
 
-// Checks the records the reader reads and gathers those that share a name.
+// The directory names that no listing slice of the records looked in so far
+// holds. The records are looked in a block at a time, right after the block
+// is checked, while its bytes are still in the cache.
+class UnheldNames {
+public:
+    explicit UnheldNames(const std::vector<std::string_view>& names) : held_(names.size(), false) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            // A slice holds no empty name and none longer than itself.
+            if (names[i].empty() || names[i].size() > static_cast<std::size_t>(rec::kSliceLen))
+                continue;
+            names_.emplace_back(names[i]);
+            places_.push_back(i);
+        }
+    }
+    // records: whole person records.
+    void look_in(std::string_view records) {
+        if (names_.empty() || records.empty()) return;
+        const std::vector<bool> found = core::directories_held(records, names_);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            if (found[i]) {
+                held_[places_[i]] = true;
+                continue;
+            }
+            names_[kept].swap(names_[i]);
+            places_[kept++] = places_[i];
+        }
+        names_.resize(kept);
+        places_.resize(kept);
+    }
+    const std::vector<bool>& held() const { return held_; }
+
+private:
+    std::vector<std::string> names_;   // those still unheld
+    std::vector<std::size_t> places_;  // of each among all the names
+    std::vector<bool> held_;           // of all the names
+};
+
+// The whole records from record `from` up to record `to`.
+std::string_view records_between(std::string_view bytes, long from, long to) {
+    return bytes.substr(static_cast<std::size_t>(rec::person_offset(static_cast<int>(from))),
+                        static_cast<std::size_t>((to - from) * rec::kRecordSize));
+}
+
+// Checks the records the reader reads and gathers those that share a name;
+// looks for the directory names in the slices of every record present.
 void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
-                   SameNames& same_names) {
+                   SameNames& same_names, UnheldNames& unheld) {
     const long readable = e.readable();
     const auto start_of = [&](int at) {
         return [&file, at](long r) {
@@ -140,8 +215,9 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
     };
     FirstHolders identifiers(static_cast<std::size_t>(readable),
                              start_of(rec::kFields[rec::IDNO].offset));
-    FirstHolders names(static_cast<std::size_t>(readable),
-                       start_of(rec::kFields[rec::NAME].offset));
+    FirstHolders names(static_cast<std::size_t>(readable), [&same_names](long r) {
+        return same_names.bytes[static_cast<std::size_t>(r)].data();
+    });
     // Each record is read kAhead records before it is looked up, so that its
     // slots are fetched meanwhile.
     constexpr long kAhead = 8;
@@ -153,12 +229,17 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
     std::array<Read, kAhead> ahead;
     const auto read_ahead = [&](long r) {
         const std::string_view record = record_at(file.text, r);
+        std::memcpy(same_names.bytes[static_cast<std::size_t>(r)].data(),
+                    record.data() + rec::kFields[rec::NAME].offset, sizeof(SameNames::Bytes));
         const auto keys = sound(record, value_masks(record.data()));
         Read& read = ahead[static_cast<std::size_t>(r % kAhead)];
         read = {keys.has_value(), keys ? *keys : Keys{identifier(record), looked_up_name(record)},
                 0, 0};
-        read.idno_hash = folded_hash(read.keys.idno);
-        read.name_hash = folded_hash(read.keys.name);
+        // An identifier fits in the first word of its record, a name in the 32
+        // bytes copied.
+        read.idno_hash = folded_hash_in<1>(record.data(), read.keys.idno.size());
+        read.name_hash = folded_hash_in<4>(same_names.bytes[static_cast<std::size_t>(r)].data(),
+                                           read.keys.name.size());
         identifiers.prefetch(read.idno_hash);
         names.prefetch(read.name_hash);
     };
@@ -176,46 +257,73 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
             same_names.add(first, r);
     };
     // Record r - kAhead is looked up before record r takes its place.
-    for (long r = 0; r < readable + kAhead; ++r) {
-        if (r >= kAhead) look_up(r - kAhead);
-        if (r < readable) read_ahead(r);
+    constexpr long kBlock = 256;  // records, 153 KB
+    for (long from = 0; from < readable; from += kBlock) {
+        const long to = std::min(readable, from + kBlock);
+        for (long r = from; r < to; ++r) {
+            if (r >= kAhead) look_up(r - kAhead);
+            read_ahead(r);
+        }
+        unheld.look_in(records_between(file.text, from, to));
     }
+    for (long r = std::max(0L, readable - kAhead); r < readable; ++r) look_up(r);
+    unheld.look_in(records_between(file.text, readable, e.present));
+}
+
+// The decimal digits of n after out.
+void append_number(std::string& out, long n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
 }
 
 // One warning per name that more than one person holds, naming its records
 // ("1, 4 and 9"), in the order of the first of them.
-void warn_of_same_names(const CheckedFile& file, const SameNames& same_names,
-                        std::vector<std::string>& warnings) {
-    static constexpr std::string_view kReach =
-        ", letter case aside; the name lookup reaches only the first";
-    for (std::size_t r = 0; r < same_names.last.size(); ++r) {
-        if (same_names.last[r] < 0) continue;
-        std::string line = file.path;
-        line += ": name ";
-        line += quoted(looked_up_name(record_at(file.text, static_cast<long>(r))));
-        line += " is in records ";
-        line += std::to_string(r);
-        for (std::int32_t h = same_names.next[r]; h >= 0;
+void warn_of_same_names(const CheckedFile& file, const SameNames& same_names, TextLines& warnings) {
+    static constexpr std::string_view kName = ": name ", kIn = " is in records ",
+                                      kReach =
+                                          ", letter case aside; the name lookup reaches only the "
+                                          "first";
+    std::vector<std::int32_t> firsts;
+    for (std::size_t r = 0; r < same_names.last.size(); ++r)
+        if (same_names.last[r] >= 0) firsts.push_back(static_cast<std::int32_t>(r));
+    // A name as quoted takes at most three bytes a byte; a record number and
+    // its separator at most ten.
+    constexpr std::size_t kEach =
+        3 * core::kNameLookupBytes + 2 + kName.size() + kIn.size() + kReach.size() + 1;
+    warnings.reserve(firsts.size() * (kEach + file.path.size() + 16) +
+                     (firsts.size() + same_names.repeats) * 10);
+    for (std::size_t i = 0; i < firsts.size(); ++i) {
+        const std::int32_t r = firsts[i];
+        std::string& line = warnings.open();
+        line += file.path;
+        line += kName;
+        append_quoted(line, same_names.name(r));
+        line += kIn;
+        append_number(line, r);
+        const auto last = same_names.last[static_cast<std::size_t>(r)];
+        for (std::int32_t h = same_names.next[static_cast<std::size_t>(r)]; h >= 0;
              h = same_names.next[static_cast<std::size_t>(h)]) {
-            line += h == same_names.last[r] ? " and " : ", ";
-            line += std::to_string(h);
+            line += h == last ? " and " : ", ";
+            append_number(line, h);
         }
         line += kReach;
-        warnings.push_back(std::move(line));
+        warnings.close();
     }
 }
 
 }  // namespace
 
-std::optional<std::string_view> check_persons(const CheckedFile& file, Problems& problems,
-                                              std::vector<std::string>& warnings) {
+std::optional<std::vector<bool>> check_persons(const CheckedFile& file,
+                                               const std::vector<std::string_view>& directories,
+                                               Problems& problems, TextLines& warnings) {
     const Extent e = person_extent(file.text);
     if (!check_header(file, e, problems)) return std::nullopt;
     SameNames same_names(e.readable());
-    check_records(file, e, problems, same_names);
+    UnheldNames unheld(directories);
+    check_records(file, e, problems, same_names, unheld);
     warn_of_same_names(file, same_names, warnings);
-    return file.text.substr(static_cast<std::size_t>(rec::kHeaderSize),
-                            static_cast<std::size_t>(e.present * rec::kRecordSize));
+    return unheld.held();
 }
 
 }  // namespace rectool

@@ -13,10 +13,11 @@
 namespace rectool {
 
 // Checks the person file, with a warning for each name that more than one
-// person holds. Gives the bytes of its whole records, in which the directory
-// names are looked for; nullopt when they mean nothing (no header, a wrong
-// mark).
-std::optional<std::string_view> check_persons(const CheckedFile& file, Problems& problems,
-                                              std::vector<std::string>& warnings);
+// person holds. Gives, for each directory name, whether a listing slice of a
+// whole record holds it; nullopt when the records mean nothing (no header, a
+// wrong mark).
+std::optional<std::vector<bool>> check_persons(const CheckedFile& file,
+                                               const std::vector<std::string_view>& directories,
+                                               Problems& problems, TextLines& warnings);
 
 }  // namespace rectool

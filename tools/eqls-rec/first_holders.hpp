@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -49,6 +50,26 @@ inline std::uint64_t folded_hash(std::string_view text) {
         h = (h ^ w) * 0xC2B2AE3D27D4EB4Fu;
         h ^= h >> 29;
     });
+    return h;
+}
+
+// A hash of a text of n bytes, a-z folded, where the kWords words at p hold
+// it and may be read: each word loaded whole, the bytes past the text
+// cleared, without a branch on its length. Not folded_hash's value: a table
+// takes one of the two for all its texts.
+template <std::size_t kWords>
+std::uint64_t folded_hash_in(const char* p, std::size_t n) {
+    std::uint64_t h = n * 0x9E3779B97F4A7C15u;
+    for (std::size_t i = 0; i < kWords; ++i) {
+        std::uint64_t w;
+        std::memcpy(&w, p + 8 * i, 8);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        const std::size_t held = n > 8 * i ? n - 8 * i : 0;  // the text's bytes in this word
+        const std::uint64_t keep =
+            held >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * held)) - 1;
+        h = (h ^ fold::upper8(w & keep)) * 0xC2B2AE3D27D4EB4Fu;
+        h ^= h >> 29;
+    }
     return h;
 }
 
