@@ -131,8 +131,6 @@ private:
     int shift_ = 0;
 };
 
-constexpr int kAhead = 16;  // records
-
 // The counts of the names among the slices of total records, the slices of
 // record c at slices_of(c). With held_only, the pass stops once every name
 // that a slice can hold is held: the counts then say only which are.
@@ -153,6 +151,9 @@ std::vector<std::int32_t> count_names(const std::vector<std::string>& names, int
     for (int c = 0; c < total; ++c) {
         if (held_only && c % kHeldEvery == 0 && all_held()) break;
         const char* slices = slices_of(c);
+        // Unrolled, each slice has a branch of its own, which learns whether
+        // that slice of a record usually holds a directory.
+#pragma GCC unroll 7
         for (int k = 0; k < rec::kSlices; ++k) tally.count(slices + rec::slice_offset(k));
     }
     std::vector<std::int32_t> counts;
@@ -170,9 +171,6 @@ std::vector<std::int32_t> directory_counts(const Persons& persons,
                                            const std::vector<std::string>& names) {
     char copy[kSpan];
     return count_names(names, persons.total, false, [&](int c) {
-        // The slices of a record ahead are fetched while these are looked up.
-        for (long at : {0L, 64L, 128L, static_cast<long>(kSpan) - 1})
-            persons.file.prefetch(rec::person_offset(c + kAhead) + at);
         const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
         if (slices) return slices;
         persons.file.seek(rec::person_offset(c));
