@@ -2,8 +2,8 @@
 // holds, biggest first, names in file order among equals.
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "command.hpp"
@@ -12,6 +12,7 @@
 #include "reader_files.hpp"
 #include "replacement.hpp"
 #include "text/cp437_text.hpp"
+#include "text_output.hpp"
 
 namespace rectool {
 namespace {
@@ -45,6 +46,13 @@ std::vector<Counted> count(ReaderFiles& files, int clsno) {
     return counted;
 }
 
+// The digits of a count, for the column of counts.
+std::size_t digits(std::int32_t n) {
+    std::size_t count = 1;
+    for (; n >= 10; n /= 10) ++count;
+    return count;
+}
+
 int run(const Parsed& p, std::FILE* out, std::FILE* err) {
     int status = 0;
     if (!folder_and_year("dirs", p, 2, "the folder and the year code", err, status)) return status;
@@ -57,20 +65,32 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
         tell(err, message::kInvalidDirectories);
         return 1;
     }
-    std::vector<Counted> counted = count(files, clsno);
-    std::stable_sort(counted.begin(), counted.end(),
-                     [](const Counted& a, const Counted& b) { return a.entries > b.entries; });
-    const Format format = format_of(p);
-    std::string text = format == Format::Csv ? "directory,entries\n" : "";
-    const std::size_t width = counted.empty() ? 1 : std::to_string(counted.front().entries).size();
-    for (const auto& [name, entries] : counted) {
-        const std::string n = std::to_string(entries);
-        if (format == Format::Csv)
-            text += csv_field(name) + "," + n + "\n";
-        else
-            text += std::string(width - n.size(), ' ') + n + " " + name + "\n";
+    const std::vector<Counted> counted = count(files, clsno);
+    // The names' places sorted, not the names: no name is moved.
+    std::vector<std::size_t> order(counted.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return counted[a].entries > counted[b].entries;
+    });
+    const bool csv = format_of(p) == Format::Csv;
+    TextOutput text(out);
+    if (csv) text.put("directory,entries\n");
+    const std::size_t width = order.empty() ? 1 : digits(counted[order.front()].entries);
+    for (std::size_t i : order) {
+        const auto& [name, entries] = counted[i];
+        const auto n = static_cast<std::uint64_t>(entries);
+        if (csv) {
+            text.put(csv_field(name));
+            text.put(',');
+            text.put_number(n);
+        } else {
+            for (std::size_t pad = digits(entries); pad < width; ++pad) text.put(' ');
+            text.put_number(n);
+            text.put(' ');
+            text.put(name);
+        }
+        text.end_line();
     }
-    std::fwrite(text.data(), 1, text.size(), out);
     return 0;
 }
 
