@@ -20,7 +20,7 @@ namespace {
 constexpr option kOptions[] = {kNoWaitOption, {"csv", no_argument, nullptr, kCsv}};
 
 struct Counted {
-    std::string name;  // UTF-8
+    std::string name;  // code page 437, as the file holds it
     std::int32_t entries;
 };
 
@@ -31,11 +31,13 @@ std::vector<Counted> count(ReaderFiles& files, int clsno) {
     std::vector<std::string> typed;
     std::vector<std::size_t> searched;  // which of counted each typed name is
     for (int i = 0; i < clsno; ++i) {
-        const std::string raw = core::directory_name(files.directories(), i);
-        counted.push_back({text::cp437_to_utf8(raw, false), 0});
-        std::string cls;
-        // A name typed as the file holds it is there; another is looked up.
-        if (as_typed(counted.back().name, rec::kDirNameMax, cls) &&
+        counted.push_back({core::directory_name(files.directories(), i), 0});
+        const std::string& raw = counted.back().name;
+        // The name typed as dirs prints it: each glyph converts back to its
+        // byte, and the entry field drops trailing blanks. A name typed as
+        // the file holds it is there; another is looked up.
+        const std::string cls = raw.substr(0, raw.find_last_not_of(' ') + 1);
+        if (cls.size() <= static_cast<std::size_t>(rec::kDirNameMax) &&
             (cls == raw || core::find_directory(files.directories(), clsno, cls.c_str()) >= 0)) {
             typed.push_back(cls);
             searched.push_back(counted.size() - 1);
@@ -80,14 +82,14 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
         const auto& [name, entries] = counted[i];
         const auto n = static_cast<std::uint64_t>(entries);
         if (csv) {
-            text.put(csv_field(name));
+            text.put(csv_field(text::cp437_to_utf8(name, false)));
             text.put(',');
             text.put_number(n);
         } else {
             for (std::size_t pad = digits(entries); pad < width; ++pad) text.put(' ');
             text.put_number(n);
             text.put(' ');
-            text.put(name);
+            text.put_cp437(name, false);
         }
         text.end_line();
     }
