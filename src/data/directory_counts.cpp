@@ -42,24 +42,21 @@ std::uint64_t before_zero(std::uint64_t w) {
 // in a letter all but the case bit, so that 'a' and 'A' both give 'A'. The
 // slice is neither folded nor cut at its NUL: three ANDs and a compare.
 struct Pattern {
-    std::uint64_t want[kSliceWords];
-    std::uint64_t care[kSliceWords];
+    std::uint64_t want[kSliceWords] = {};
+    std::uint64_t care[kSliceWords] = {};
 
     explicit Pattern(const std::string& name) {
-        unsigned char want_bytes[kSliceReadBytes] = {};
-        unsigned char care_bytes[kSliceReadBytes] = {};
         // The text of a name ends at a NUL in it, as the listing's compare ends.
         const std::size_t length = std::min(name.find('\0'), name.size());
+        const auto put = [](std::uint64_t* words, std::size_t at, int byte) {
+            words[at / 8] |= static_cast<std::uint64_t>(byte) << (8 * (at % 8));
+        };
         for (std::size_t i = 0; i < length; ++i) {
             const int folded = fold::upper(static_cast<unsigned char>(name[i]));
-            want_bytes[i] = static_cast<unsigned char>(folded);
-            care_bytes[i] = folded == fold::lower(folded) ? 0xFF : 0xFF & ~0x20;
+            put(want, i, folded);
+            put(care, i, folded == fold::lower(folded) ? 0xFF : 0xFF & ~0x20);
         }
-        if (length < static_cast<std::size_t>(rec::kSliceLen)) care_bytes[length] = 0xFF;
-        for (std::size_t w = 0; w < kSliceWords; ++w) {
-            want[w] = load_low_first(reinterpret_cast<const char*>(want_bytes) + 8 * w);
-            care[w] = load_low_first(reinterpret_cast<const char*>(care_bytes) + 8 * w);
-        }
+        if (length < static_cast<std::size_t>(rec::kSliceLen)) put(care, length, 0xFF);
     }
     // Whether the slice at p, whose first word is w0, holds the name.
     bool held_by(const char* p, std::uint64_t w0) const {
@@ -82,6 +79,7 @@ public:
         std::size_t size = 16;
         while (size < 8 * names) size *= 2;
         heads_.assign(size, kEnd);
+        entries_.reserve(names);
         shift_ = 64 - __builtin_ctzll(size);
     }
     // The entry of the name's pattern, made when it is new.
