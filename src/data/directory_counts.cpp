@@ -73,14 +73,11 @@ struct Pattern {
 // first, as its only pattern.
 class Tally {
 public:
-    // At most an eighth of the buckets in use (8192 buckets, 16 KiB, for 999
-    // names), so that the table and the patterns stay in the first caches.
-    explicit Tally(std::size_t names) {
-        std::size_t size = 16;
-        while (size < 8 * names) size *= 2;
-        heads_.assign(size, kEnd);
+    // Eight buckets for each name a directory file can hold (16 KiB): nearly
+    // every slice that holds a name finds it alone in its bucket. A size fixed
+    // when compiling makes the bucket's shift a constant.
+    explicit Tally(std::size_t names) : heads_(std::size_t{1} << kBucketBits, kEnd) {
         entries_.reserve(names);
-        shift_ = 64 - __builtin_ctzll(size);
     }
     // The entry of the name's pattern, made when it is new.
     std::size_t add(const std::string& name) {
@@ -108,6 +105,8 @@ public:
     std::int32_t hits(std::size_t entry) const { return entries_[entry].hits; }
 
 private:
+    static constexpr int kBucketBits = 13;
+    static_assert((1 << kBucketBits) >= 8 * rec::kMaxDirectories);
     static constexpr std::uint16_t kEnd = UINT16_MAX;
     static_assert(rec::kMaxDirectories < kEnd);
 
@@ -120,13 +119,12 @@ private:
     // A first word with its bytes from the NUL on zeroed, its case bits
     // dropped: the same for every spelling of a text, folded or not, as
     // folding changes a byte's case bit only.
-    std::size_t bucket_of(std::uint64_t w0) const {
-        return ((w0 & ~fold::kCaseBits) * 0x9E3779B97F4A7C15u) >> shift_;
+    static std::size_t bucket_of(std::uint64_t w0) {
+        return ((w0 & ~fold::kCaseBits) * 0x9E3779B97F4A7C15u) >> (64 - kBucketBits);
     }
 
     std::vector<std::uint16_t> heads_;
     std::vector<Entry> entries_;
-    int shift_ = 0;
 };
 
 // The counts of the names among the slices of total records, the slices of
