@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/core.hpp"
@@ -57,6 +58,74 @@ TEST(DirectoryCounts, AreTheSizesOfTheListings) {
         }
     }
     EXPECT_GT(counts[0], 0);
+}
+
+// Names that a lookup by first word can confuse: the same first word, first
+// words that differ in a case bit outside the letters, the shortest name and
+// one that fills a slice.
+TEST(DirectoryCounts, TellApartNamesThatShareTheirFirstWord) {
+    const struct {
+        int slice;
+        std::string text;  // written at the slice's start, a NUL after it
+    } held[] = {
+        {3, "New York"},
+        {4, "NEW YORK CITY"},
+        {0, "new york city"},
+        {5, "`bc"},
+        {3, "\xE1x"},
+        {6, "X"},
+        {1, "xy"},
+        {2, "a{"},
+        // The last slice full, and the bytes past it that its words read.
+        {6, std::string(24, 'V')},
+    };
+    std::vector<recwriter::Person> blank(std::size(held), person({}));
+    std::vector<unsigned char> bytes = recwriter::person_file(blank);
+    for (std::size_t r = 0; r < std::size(held); ++r) {
+        const std::string& text = held[r].text;
+        std::copy(text.begin(), text.end() + 1,
+                  bytes.begin() + rec::person_offset(static_cast<int>(r)) +
+                      rec::slice_offset(held[r].slice));
+    }
+    test::TempDir dir;
+    dir.write("persons.rec", bytes);
+    RecordFile file;
+    ASSERT_TRUE(file.open("persons.rec"));
+    const core::Persons persons{file, core::check_header(file).total};
+    const struct {
+        std::string name;
+        std::int32_t count;
+    } cases[] = {
+        {"NEW YORK", 1},  // its NUL in the second word
+        {"New York City", 2},
+        {"NEW YORK CIT", 0},
+        {"`BC", 1},
+        {"@BC", 0},  // 0x40 and 0x60: no letters, so case does not join them
+        {"\xE1X", 1},
+        {"\xC1X", 0},
+        {"x", 1},
+        {"XY", 1},
+        {"XYZ", 0},
+        {"A{", 1},
+        {"A[", 0},
+        {std::string(22, 'v'), 1},
+        {std::string(21, 'V'), 0},  // the slice has no NUL after 21 bytes
+    };
+    std::vector<std::string> names;
+    for (const auto& c : cases) names.push_back(c.name);
+    const std::vector<std::int32_t> counts = core::directory_counts(persons, names);
+    const std::string_view records(reinterpret_cast<const char*>(bytes.data()) + rec::kHeaderSize,
+                                   bytes.size() - rec::kHeaderSize);
+    const std::vector<bool> found = core::directories_held(records, names);
+    ASSERT_EQ(counts.size(), names.size());
+    ASSERT_EQ(found.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(counts[i], cases[i].count) << names[i];
+        EXPECT_EQ(found[i], cases[i].count > 0) << names[i];
+        EXPECT_EQ(counts[i], static_cast<std::int32_t>(
+                                 core::listing_entries(persons, names[i].c_str()).size()))
+            << names[i];
+    }
 }
 
 }  // namespace

@@ -213,6 +213,26 @@ TEST_F(EqlsRecListReport, EveryCountDirsPrintsIsTheRowsListPrints) {
               "directory,entries\nLima,3\nQuito,1\nPeru");
 }
 
+// A name counts as it is typed from what dirs prints: each glyph turns back
+// into its byte, and the entry field drops the blanks at the end, so that a
+// name with blanks at its end counts as the name without them where the file
+// holds that one, and as nothing where it does not.
+TEST_F(EqlsRecListReport, DirsCountsEachNameAsTypedFromWhatItPrints) {
+    make_files(
+        {recwriter::person({{"idno", "98A001"}, {"city", "Lima"}}),
+         recwriter::person({{"idno", "98A002"}, {"city", "J\x81rgen"}, {"state", "a\x01z"}})},
+        {"Lima ", "Cusco ", "J\x81rgen", "Lima", "a\x01z"});
+    const rectest::Outcome dirs = call({"dirs", ".", "98"});
+    EXPECT_EQ(dirs.status, 0) << dirs.err;
+    EXPECT_EQ(dirs.out, "1 Lima \n1 J\xC3\xBCrgen\n1 Lima\n1 a\xE2\x98\xBAz\n0 Cusco \n");
+    for (const std::string& line : lines_of(dirs.out)) {
+        const std::size_t blank = line.find(' ');
+        const rectest::Outcome listed = call({"list", ".", "98", line.substr(blank + 1).c_str()});
+        const std::size_t rows = listed.status == 0 ? lines_of(listed.out).size() : 0;
+        EXPECT_EQ(std::to_string(rows), line.substr(0, blank)) << line;
+    }
+}
+
 TEST(EqlsRecList, DirsCountsAreTheListsOfTheSample) {
     test::TempDir dir;
     rectest::Capture err;

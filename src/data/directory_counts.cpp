@@ -14,15 +14,9 @@
 namespace core {
 namespace {
 
-// A text of at most a slice's 22 bytes, folded, zero after its end, in the
-// three words that hold it. Two texts are equal ignoring case exactly when
-// their keys are equal, so a slice holds a name when the keys match.
-struct Key {
-    std::uint64_t w0, w1, w2;
-    bool operator==(const Key& o) const { return ((w0 ^ o.w0) | (w1 ^ o.w1) | (w2 ^ o.w2)) == 0; }
-};
-constexpr std::size_t kKeyBytes = 3 * sizeof(std::uint64_t);
-static_assert(kKeyBytes >= rec::kSliceLen);
+constexpr std::size_t kSliceWords = 3;  // a slice's bytes and two past them
+constexpr std::size_t kSliceReadBytes = kSliceWords * sizeof(std::uint64_t);
+static_assert(kSliceReadBytes >= rec::kSliceLen);
 
 // The eight bytes at p, the first one lowest, whatever the machine's order.
 std::uint64_t load_low_first(const char* p) {
@@ -42,92 +36,96 @@ std::uint64_t before_zero(std::uint64_t w) {
     return w & (((zero & (~zero + 1)) >> 7) - 1);
 }
 
-// The key of the slice at p, from the kKeyBytes there, whose first word with
-// its bytes from the NUL on zeroed is w0: the bytes from its first NUL on and
-// those past the slice are zeroed. Straight-line word operations, no branch:
-// the slices of every record go through here.
-[[gnu::always_inline]] inline Key slice_key(const char* p, std::uint64_t w0) {
-    constexpr int kPast = static_cast<int>(kKeyBytes) - rec::kSliceLen;  // in the last word
-    // A word after one that held the NUL is all past the text.
-    const std::uint64_t w1 = before_zero(load_low_first(p + 8)) & -std::uint64_t{w0 >> 56 != 0};
-    const std::uint64_t w2 =
-        before_zero(load_low_first(p + 16) & (~std::uint64_t{0} >> (8 * kPast))) &
-        -std::uint64_t{w1 >> 56 != 0};
-    return {fold::upper8(w0), fold::upper8(w1), fold::upper8(w2)};
-}
+// A name as a slice that holds it shows it, ignoring case: the slice's words
+// masked by care equal want. Care keeps the name's bytes and the NUL that ends
+// it in the slice (a name of 22 bytes fills the slice and has none there), and
+// in a letter all but the case bit, so that 'a' and 'A' both give 'A'. The
+// slice is neither folded nor cut at its NUL: three ANDs and a compare.
+struct Pattern {
+    std::uint64_t want[kSliceWords] = {};
+    std::uint64_t care[kSliceWords] = {};
 
-// The key of a name of at most a slice's bytes.
-Key name_key(const std::string& name) {
-    char bytes[kKeyBytes] = {};
-    std::memcpy(bytes, name.data(), name.size());
-    return slice_key(bytes, before_zero(load_low_first(bytes)));
-}
-
-// The distinct keys of the names, each with the slices that hold it, in an
-// open-addressed table whose slot holds the key itself: a lookup reads one
-// slot where it finds the key or an empty one.
-class Tally {
-public:
-    // At most an eighth of the slots in use (8192 slots, 256 KiB, for 999
-    // names): nearly every slice finds its key in the first slot it reads, so
-    // that the probe loop's exit is rarely guessed wrong.
-    explicit Tally(std::size_t names) {
-        std::size_t size = 4;
-        while (size < 8 * names + 2) size *= 2;
-        slots_.resize(size);
-        shift_ = 64 - __builtin_ctzll(size);
+    explicit Pattern(const std::string& name) {
+        // The text of a name ends at a NUL in it, as the listing's compare ends.
+        const std::size_t length = std::min(name.find('\0'), name.size());
+        const auto put = [](std::uint64_t* words, std::size_t at, int byte) {
+            words[at / 8] |= static_cast<std::uint64_t>(byte) << (8 * (at % 8));
+        };
+        for (std::size_t i = 0; i < length; ++i) {
+            const int folded = fold::upper(static_cast<unsigned char>(name[i]));
+            put(want, i, folded);
+            put(care, i, folded == fold::lower(folded) ? 0xFF : 0xFF & ~0x20);
+        }
+        if (length < static_cast<std::size_t>(rec::kSliceLen)) put(care, length, 0xFF);
     }
-    // The entry of key, made when it is new.
-    std::size_t add(const Key& key) {
-        const std::uint64_t bit = first_word_bit(key.w0);
-        firsts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-        const std::size_t s = slot_of(key);
-        slots_[s].key = key;
-        slots_[s].used = 1;
-        return s;
+    // Whether the slice at p, whose first word is w0, holds the name.
+    bool held_by(const char* p, std::uint64_t w0) const {
+        return (((w0 & care[0]) ^ want[0]) | ((load_low_first(p + 8) & care[1]) ^ want[1]) |
+                ((load_low_first(p + 16) & care[2]) ^ want[2])) == 0;
     }
-    // False where a slice whose first word, its bytes from the NUL on zeroed,
-    // is w0 holds none of the keys, told without folding it: most slices hold
-    // no directory.
-    bool may_hold(std::uint64_t w0) const {
-        const std::uint64_t bit = first_word_bit(w0);
-        return (firsts_[bit / 64] >> (bit % 64)) & 1;
-    }
-    void count(const Key& key) {
-        Slot& slot = slots_[slot_of(key)];
-        slot.hits += slot.used;
-    }
-    std::int32_t hits(std::size_t entry) const { return slots_[entry].hits; }
-
-private:
-    struct Slot {
-        Key key{};
-        std::int32_t hits = 0;
-        std::int32_t used = 0;
-    };
-
-    // The slot that holds key, or the empty one where it would go.
-    std::size_t slot_of(const Key& key) const {
-        const std::uint64_t h = (key.w0 * 0x9E3779B97F4A7C15u) ^ (key.w1 * 0xC2B2AE3D27D4EB4Fu) ^
-                                (key.w2 * 0x165667B19E3779F9u);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t s = (h ^ (h >> 29)) >> shift_;; s = (s + 1) & mask)
-            if (!slots_[s].used || slots_[s].key == key) return s;
-    }
-
-    // Folding changes a byte's 0x20 bit only: a first word without those
-    // bits is the same for every spelling of a text, folded or not.
-    static std::uint64_t first_word_bit(std::uint64_t w0) {
-        return ((w0 & ~fold::kCaseBits) * 0x9E3779B97F4A7C15u) >> (64 - kFirstBits);
-    }
-    static constexpr int kFirstBits = 16;
-
-    std::vector<Slot> slots_;
-    std::vector<std::uint64_t> firsts_ = std::vector<std::uint64_t>((1u << kFirstBits) / 64);
-    int shift_ = 0;
+    bool operator==(const Pattern&) const = default;
 };
 
-constexpr int kAhead = 16;  // records
+// The distinct patterns of the names with the slices that hold each, found
+// by a slice's first word: a table of buckets, each the first of a chain of
+// the patterns whose first words fall there. Most slices hold no directory
+// and meet an empty bucket; one that holds a name nearly always meets it
+// first, as its only pattern.
+class Tally {
+public:
+    // Eight buckets for each name a directory file can hold (16 KiB): nearly
+    // every slice that holds a name finds it alone in its bucket. A size fixed
+    // when compiling makes the bucket's shift a constant.
+    explicit Tally(std::size_t names) : heads_(std::size_t{1} << kBucketBits, kEnd) {
+        entries_.reserve(names);
+    }
+    // The entry of the name's pattern, made when it is new.
+    std::size_t add(const std::string& name) {
+        const Pattern pattern(name);
+        std::uint16_t& head = heads_[bucket_of(pattern.want[0])];
+        for (std::uint16_t e = head; e != kEnd; e = entries_[e].next)
+            if (entries_[e].pattern == pattern) return e;
+        entries_.push_back({pattern, 0, head});
+        head = static_cast<std::uint16_t>(entries_.size() - 1);
+        return head;
+    }
+    // Counts the slice at p for the pattern it holds, if any. Two patterns
+    // cannot both be held: a slice holds one text.
+    void count(const char* p) {
+        const std::uint64_t w0 = load_low_first(p);
+        for (std::uint16_t e = heads_[bucket_of(before_zero(w0))]; e != kEnd;
+             e = entries_[e].next) {
+            Entry& entry = entries_[e];
+            if (entry.pattern.held_by(p, w0)) {
+                ++entry.hits;
+                return;
+            }
+        }
+    }
+    std::int32_t hits(std::size_t entry) const { return entries_[entry].hits; }
+
+private:
+    static constexpr int kBucketBits = 13;
+    static_assert((1 << kBucketBits) >= 8 * rec::kMaxDirectories);
+    static constexpr std::uint16_t kEnd = UINT16_MAX;
+    static_assert(rec::kMaxDirectories < kEnd);
+
+    struct alignas(64) Entry {
+        Pattern pattern;
+        std::int32_t hits;
+        std::uint16_t next;
+    };
+
+    // A first word with its bytes from the NUL on zeroed, its case bits
+    // dropped: the same for every spelling of a text, folded or not, as
+    // folding changes a byte's case bit only.
+    static std::size_t bucket_of(std::uint64_t w0) {
+        return ((w0 & ~fold::kCaseBits) * 0x9E3779B97F4A7C15u) >> (64 - kBucketBits);
+    }
+
+    std::vector<std::uint16_t> heads_;
+    std::vector<Entry> entries_;
+};
 
 // The counts of the names among the slices of total records, the slices of
 // record c at slices_of(c). With held_only, the pass stops once every name
@@ -140,9 +138,8 @@ std::vector<std::int32_t> count_names(const std::vector<std::string>& names, int
     Tally tally(names.size());
     std::vector<std::size_t> entry_of;
     for (const std::string& name : names)
-        entry_of.push_back(name.size() > static_cast<std::size_t>(rec::kSliceLen)
-                               ? kNone
-                               : tally.add(name_key(name)));
+        entry_of.push_back(
+            name.size() > static_cast<std::size_t>(rec::kSliceLen) ? kNone : tally.add(name));
     const auto all_held = [&] {
         return std::all_of(entry_of.begin(), entry_of.end(),
                            [&](std::size_t e) { return e == kNone || tally.hits(e) > 0; });
@@ -150,19 +147,18 @@ std::vector<std::int32_t> count_names(const std::vector<std::string>& names, int
     for (int c = 0; c < total; ++c) {
         if (held_only && c % kHeldEvery == 0 && all_held()) break;
         const char* slices = slices_of(c);
-        for (int k = 0; k < rec::kSlices; ++k) {
-            const char* slice = slices + rec::slice_offset(k);
-            const std::uint64_t w0 = before_zero(load_low_first(slice));
-            if (tally.may_hold(w0)) tally.count(slice_key(slice, w0));
-        }
+        // Unrolled, each slice has a branch of its own, which learns whether
+        // that slice of a record usually holds a directory.
+#pragma GCC unroll 7
+        for (int k = 0; k < rec::kSlices; ++k) tally.count(slices + rec::slice_offset(k));
     }
     std::vector<std::int32_t> counts;
     for (std::size_t entry : entry_of) counts.push_back(entry == kNone ? 0 : tally.hits(entry));
     return counts;
 }
 
-// The slices and the bytes past the last one that its key reads.
-constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices - 1) + kKeyBytes;
+// The slices and the bytes past the last one that its words read.
+constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices - 1) + kSliceReadBytes;
 static_assert(kSpan <= rec::kRecordSize);
 
 }  // namespace
@@ -171,9 +167,6 @@ std::vector<std::int32_t> directory_counts(const Persons& persons,
                                            const std::vector<std::string>& names) {
     char copy[kSpan];
     return count_names(names, persons.total, false, [&](int c) {
-        // The slices of a record ahead are fetched while these are looked up.
-        for (long at : {0L, 64L, 128L, static_cast<long>(kSpan) - 1})
-            persons.file.prefetch(rec::person_offset(c + kAhead) + at);
         const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
         if (slices) return slices;
         persons.file.seek(rec::person_offset(c));
