@@ -88,7 +88,11 @@ int run_build(const BuildRequest& request, std::FILE* err) {
         for (const std::string& line : refusals.lines()) std::fprintf(err, "%s\n", line.c_str());
         return 1;
     }
-    for (const std::string& line : files.warnings) std::fprintf(err, "%s\n", line.c_str());
+    // In one write: standard error is unbuffered, and a directory of many
+    // repeated names would otherwise make a system call for each line.
+    std::string warnings;
+    for (const std::string& line : files.warnings) warnings.append(line).push_back('\n');
+    std::fwrite(warnings.data(), 1, warnings.size(), err);
     const std::vector<NewFile> pair{{"mas" + request.year + ".rec", &files.persons},
                                     {"sub" + request.year + ".rec", &files.directories}};
     if (!replace_files(request.out_dir, lock.fd(), pair, why, err)) {
