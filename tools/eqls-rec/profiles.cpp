@@ -83,11 +83,16 @@ std::string chars(std::size_t n) {
 
 std::optional<std::string> misfit(rec::FieldId id, std::string_view bytes) {
     const std::size_t room = static_cast<std::size_t>(rec::kFields[id].room) - 1;
-    if (id == rec::IDNO && bytes.size() != 6) return chars(bytes.size()) + "; an identifier has 6";
-    if (bytes.size() > room) return chars(bytes.size()) + ", room for " + std::to_string(room);
-    const bool searched = id == rec::IDNO || id == rec::NAME;
-    if (searched && !bytes.empty() && bytes.back() == ' ')
-        return "ends in a blank, which the search field drops, so it could never be found";
+    switch (misfit_of(id, bytes)) {
+        case Misfit::IdentifierLength:
+            return chars(bytes.size()) + "; an identifier has 6";
+        case Misfit::TooLong:
+            return chars(bytes.size()) + ", room for " + std::to_string(room);
+        case Misfit::EndsInBlank:
+            return "ends in a blank, which the search field drops, so it could never be found";
+        case Misfit::None:
+            break;
+    }
     return std::nullopt;
 }
 
@@ -166,7 +171,7 @@ public:
                 taking = false;
                 continue;
             }
-            take_row(row);
+            take_row(row, cursor.printable());
         }
         if (const CsvFault* fault = cursor.fault()) {
             const bool named = static_cast<std::size_t>(fault->column) < header_.size();
@@ -190,7 +195,7 @@ private:
 
     // The row's values straight into the next record, which stays only when
     // every value suits.
-    void take_row(const std::vector<CsvField>& row) {
+    void take_row(const std::vector<CsvField>& row, bool printable) {
         if (row.size() != columns_.size()) {
             found_.add(path_, row.front().line, "row",
                        counted(row.size(), "value") + " where the header names " +
@@ -204,7 +209,7 @@ private:
         for (std::size_t c = 0; c < row.size(); ++c) {
             const rec::FieldId id = columns_[c];
             lines[id] = row[c].line;
-            ok = take_value(row[c], id, persons_.file.data() + start) && ok;
+            ok = take_value(row[c], id, printable, persons_.file.data() + start) && ok;
         }
         if (ok && unique_identifier(lines[rec::IDNO], start)) {
             persons_.lines.push_back(lines);
@@ -213,28 +218,37 @@ private:
         persons_.file.resize(start);
     }
 
-    bool take_value(const CsvField& cell, rec::FieldId id, unsigned char* record) {
-        text::TextFault fault;
-        const char* name = rec::kFields[id].name;
-        const bool converted = text::utf8_to_cp437(cell.text, value_, fault);
-        if (!converted || (text::has_control(value_) && text::find_control(cell.text, fault))) {
-            const auto before = cell.text.begin() + static_cast<std::ptrdiff_t>(fault.at);
-            const int line =
-                cell.line + static_cast<int>(std::count(cell.text.begin(), before, '\n'));
-            const char c = cell.text[fault.at];
-            const bool readme = id >= rec::README1 && id <= rec::README5;
-            const bool line_break = converted && readme && (c == '\n' || c == '\r');
-            found_.add(path_, line, name, line_break ? readme_break(id) : fault.reason);
+    // A value of printable ASCII is its own code page 437 text.
+    bool take_value(const CsvField& cell, rec::FieldId id, bool printable, unsigned char* record) {
+        if (!printable && !convert(cell, id)) return false;
+        const std::string_view bytes = printable ? cell.text : value_;
+        // The reasons are written out only for a value that does not suit.
+        if (misfit_of(id, bytes) != Misfit::None ||
+            core::number_fault(id, bytes) != core::NumberFault::None) {
+            auto reason = misfit(id, bytes);
+            if (!reason) reason = number_misfit(id, bytes);
+            found_.add(path_, cell.line, rec::kFields[id].name, *reason);
             return false;
         }
-        auto reason = misfit(id, value_);
-        if (!reason) reason = number_misfit(id, value_);
-        if (reason) {
-            found_.add(path_, cell.line, name, *reason);
-            return false;
-        }
-        std::memcpy(record + rec::kFields[id].offset, value_.data(), value_.size());
+        std::memcpy(record + rec::kFields[id].offset, bytes.data(), bytes.size());
         return true;
+    }
+
+    // The value as code page 437 into value_; false, with its refusal, when it
+    // has no such form or holds a control.
+    bool convert(const CsvField& cell, rec::FieldId id) {
+        text::TextFault fault;
+        const bool converted = text::utf8_to_cp437(cell.text, value_, fault);
+        if (converted && !(text::has_control(value_) && text::find_control(cell.text, fault)))
+            return true;
+        const auto before = cell.text.begin() + static_cast<std::ptrdiff_t>(fault.at);
+        const int line = cell.line + static_cast<int>(std::count(cell.text.begin(), before, '\n'));
+        const char c = cell.text[fault.at];
+        const bool readme = id >= rec::README1 && id <= rec::README5;
+        const bool line_break = converted && readme && (c == '\n' || c == '\r');
+        found_.add(path_, line, rec::kFields[id].name,
+                   line_break ? readme_break(id) : fault.reason);
+        return false;
     }
 
     // The identifier search finds the first match only, letter case aside.
