@@ -145,7 +145,7 @@ void in_large_pages(void* data, std::size_t size) {
 
 class ProfileReader {
 public:
-    ProfileReader(const Source& source, PersonRecords& persons)
+    ProfileReader(const SourceText& source, PersonRecords& persons)
         : path_(source.path), text_(source.text), persons_(persons) {}
 
     // The refusals go to refusals: those of the rows, or, when the CSV itself
@@ -275,7 +275,7 @@ private:
 
 }  // namespace
 
-void read_profiles(const Source& source, PersonRecords& persons, Refusals& refusals) {
+void read_profiles(const SourceText& source, PersonRecords& persons, Refusals& refusals) {
     persons = {};
     ProfileReader(source, persons).read(refusals);
 }

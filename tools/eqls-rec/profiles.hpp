@@ -49,6 +49,6 @@ std::optional<std::string> number_misfit(rec::FieldId id, std::string_view bytes
 
 // Every person row into persons, or refusals for whatever does not fit the
 // record layout.
-void read_profiles(const Source& source, PersonRecords& persons, Refusals& refusals);
+void read_profiles(const SourceText& source, PersonRecords& persons, Refusals& refusals);
 
 }  // namespace rectool
