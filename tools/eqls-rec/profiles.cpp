@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <unordered_map>
 
 #include "csv_reader.hpp"
 #include "data/number_field.hpp"
@@ -125,13 +125,38 @@ std::size_t rows_at_most(std::string_view text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// An identifier of 6 bytes as one number, letters a-z folded.
-std::uint64_t identifier_key(std::string_view idno) {
-    std::uint64_t key = 0;
-    for (char c : idno)
-        key = key << 8 | static_cast<unsigned>(fold::upper(static_cast<unsigned char>(c)));
-    return key;
-}
+// The identifiers taken so far, letters a-z folded, each with its line: an
+// open-addressed table, sized once to stay at most half full for the rows
+// the text can hold.
+class Identifiers {
+public:
+    void reserve(std::size_t most) {
+        keys_.assign(std::bit_ceil(2 * most + 1), 0);
+        lines_.resize(keys_.size());
+    }
+
+    // The line of an earlier identifier equal to idno (6 bytes, none a NUL),
+    // or nullopt after taking it with line.
+    std::optional<int> insert(std::string_view idno, int line) {
+        std::uint64_t key = 0;  // never 0, which marks an empty slot
+        for (char c : idno)
+            key = key << 8 | static_cast<unsigned>(fold::upper(static_cast<unsigned char>(c)));
+        const std::size_t mask = keys_.size() - 1;
+        for (auto s = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;;
+             s = (s + 1) & mask) {
+            if (keys_[s] == key) return lines_[s];
+            if (keys_[s] == 0) {
+                keys_[s] = key;
+                lines_[s] = line;
+                return std::nullopt;
+            }
+        }
+    }
+
+private:
+    std::vector<std::uint64_t> keys_;
+    std::vector<int> lines_;
+};
 
 // Asks for the memory of a buffer of megabytes in large pages where the
 // system gives them, so that filling it takes a few page faults instead of
@@ -255,11 +280,11 @@ private:
     bool unique_identifier(int line, std::size_t record) {
         const auto* at = reinterpret_cast<const char*>(persons_.file.data()) + record;
         const std::string_view idno(at, 6);
-        const auto [it, fresh] = identifiers_.emplace(identifier_key(idno), line);
-        if (fresh) return true;
+        const std::optional<int> earlier = identifiers_.insert(idno, line);
+        if (!earlier) return true;
         found_.add(path_, line, "idno",
                    text::cp437_to_utf8(idno, false) + " is already the identifier on line " +
-                       std::to_string(it->second));
+                       std::to_string(*earlier));
         return false;
     }
 
@@ -270,7 +295,7 @@ private:
     std::vector<std::string> header_;
     Columns columns_;
     std::string value_;  // the value being taken, as code page 437
-    std::unordered_map<std::uint64_t, int> identifiers_;
+    Identifiers identifiers_;
 };
 
 }  // namespace
