@@ -51,6 +51,44 @@ TEST(EqlsRecBuild, LaysOutEveryFieldInItsRoom) {
     EXPECT_EQ(bytes(files.directories), std::string("001\0Le\xA2n", 9) + std::string(36, '\0'));
 }
 
+// A row of printable ASCII is taken as it stands, any other row converted
+// value by value: for every field at every length up to past its room, both
+// lay the same value or give the same refusal.
+TEST(EqlsRecBuild, TakesPrintableRowsAsConvertedOnes) {
+    for (int f = 0; f < rec::kFieldCount; ++f) {
+        const auto id = static_cast<rec::FieldId>(f);
+        // A column of its own beside the field makes the row printable or not.
+        const rec::FieldId other = id == rec::AUX2 ? rec::AUX1 : rec::AUX2;
+        const bool number = id == rec::AGE || id == rec::HEIGHT || id == rec::WEIGHT;
+        int taken = 0;
+        for (int length = 0; length <= rec::kFields[id].room; ++length) {
+            // Ending in a blank: refused in an identifier or a name.
+            for (const bool blank_last : {false, true}) {
+                std::string value;
+                for (int i = 0; i < length; ++i)
+                    value += static_cast<char>(number ? '1' + i % 9 : 'a' + i % 26);
+                if (blank_last && length > 0) value.back() = ' ';
+                const std::string header =
+                    std::string("idno,") + rec::kFields[other].name +
+                    (id == rec::IDNO ? "" : std::string(",") + rec::kFields[id].name);
+                const auto csv = [&](const std::string& aside) {
+                    return header + "\n" + (id == rec::IDNO ? value : "980001") + "," + aside +
+                           (id == rec::IDNO ? "" : "," + value) + "\n";
+                };
+                rectool::RecordFiles printable, converted;
+                const std::string refused = make(csv("e"), printable);
+                ASSERT_EQ(make(csv("\xC3\xA9"), converted), refused) << csv("e");
+                if (!refused.empty()) continue;
+                ++taken;
+                EXPECT_EQ(field_at(bytes(printable.persons), 0, id), value) << csv("e");
+                EXPECT_EQ(field_at(bytes(converted.persons), 0, id), value) << csv("e");
+                EXPECT_EQ(field_at(bytes(converted.persons), 0, other), "\x82");
+            }
+        }
+        EXPECT_GT(taken, 0) << rec::kFields[id].name;
+    }
+}
+
 TEST(EqlsRecBuild, TakesDirectoryNamesFromTheRecordsOncePerNameIgnoringCase) {
     rectool::RecordFiles files;
     const std::string csv =

@@ -62,6 +62,56 @@ TEST(EqlsRecCsv, GivesEachValueTheLineItStartsOn) {
     EXPECT_EQ(rows[2][0].line, 6);
 }
 
+// A row of printable ASCII is split in steps of 16 bytes, any other row by
+// the general reading: both give the same values, wherever the row starts
+// and ends within a step, whatever ends it.
+TEST(EqlsRecCsv, SplitsPrintableRowsAsOtherRows) {
+    using Values = std::vector<std::string>;
+    const struct {
+        std::string end;
+        bool empty_value;  // a comma at the very end: one more, empty value
+        bool more;         // a line end: a row follows
+    } ends[] = {{"\n", false, true}, {"\r\n", false, true}, {"", false, false}, {",", true, false}};
+    for (std::size_t first = 1; first <= 16; ++first) {
+        const std::string header(first, 'h');
+        for (std::size_t length = 0; length <= 40; ++length) {
+            std::string value;
+            for (std::size_t i = 0; i < length; ++i) {
+                const char c = static_cast<char>(' ' + (i * 7) % 95);
+                value += c == ',' || c == '"' ? '.' : c;
+            }
+            for (const auto& e : ends) {
+                // The last value printable or not.
+                for (const std::string last : {"y", "\xC3\xA9"}) {
+                    const std::string text =
+                        header + "\n" + "x," + value + "," + last + e.end + (e.more ? "z\n" : "");
+                    std::vector<Values> expected{{header}, {"x", value, last}};
+                    if (e.empty_value) expected[1].emplace_back();
+                    if (e.more) expected.push_back({"z"});
+                    rectool::CsvCursor cursor(text);
+                    std::vector<rectool::CsvField> row;
+                    std::vector<Values> rows;
+                    std::vector<int> lines;
+                    std::vector<bool> printable;
+                    while (cursor.next(row)) {
+                        rows.emplace_back();
+                        for (const auto& f : row) rows.back().emplace_back(f.text);
+                        lines.push_back(row.back().line);
+                        printable.push_back(cursor.printable());
+                    }
+                    const std::string shown = ::testing::PrintToString(text);
+                    ASSERT_FALSE(cursor.fault()) << shown;
+                    ASSERT_EQ(rows, expected) << shown;
+                    const std::vector<int> want =
+                        e.more ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 2};
+                    EXPECT_EQ(lines, want) << shown;
+                    EXPECT_EQ(printable[1], last == "y") << shown;
+                }
+            }
+        }
+    }
+}
+
 TEST(EqlsRecCsv, RefusesMisplacedQuotesAndLoneCarriageReturns) {
     const struct {
         std::string input;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "data/record_file.hpp"
 #include "directories.hpp"
 #include "folder_lock.hpp"
 #include "make_folder.hpp"
@@ -42,7 +43,7 @@ std::vector<std::string> same_name_warnings(const PersonRecords& persons, const 
 
 }  // namespace
 
-bool make_record_files(const Source& profiles, const std::optional<Source>& names,
+bool make_record_files(const SourceText& profiles, const std::optional<Source>& names,
                        const std::string& year, RecordFiles& files, Refusals& refusals) {
     PersonRecords persons;
     read_profiles(profiles, persons, refusals);
@@ -74,9 +75,9 @@ int run_build(const BuildRequest& request, std::FILE* err) {
         return 1;
     }
     if (!recover_folder(request.out_dir, lock.fd(), err)) return 1;
-    Source profiles;
+    RecordFile profiles;
     std::optional<Source> names;
-    if (!read_source(request.profiles, profiles, why, kProfilesLimit) ||
+    if (!map_source(request.profiles, profiles, why, kProfilesLimit) ||
         (request.directories &&
          !read_source(*request.directories, names.emplace(), why, kNamesLimit))) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
@@ -84,11 +85,16 @@ int run_build(const BuildRequest& request, std::FILE* err) {
     }
     RecordFiles files;
     Refusals refusals;
-    if (!make_record_files(profiles, names, request.year, files, refusals)) {
+    const SourceText text{request.profiles, {profiles.bytes(0, profiles.size()), profiles.size()}};
+    if (!make_record_files(text, names, request.year, files, refusals)) {
         for (const std::string& line : refusals.lines()) std::fprintf(err, "%s\n", line.c_str());
         return 1;
     }
-    for (const std::string& line : files.warnings) std::fprintf(err, "%s\n", line.c_str());
+    // In one write: standard error is unbuffered, and a directory of many
+    // repeated names would otherwise make a system call for each line.
+    std::string warnings;
+    for (const std::string& line : files.warnings) warnings.append(line).push_back('\n');
+    std::fwrite(warnings.data(), 1, warnings.size(), err);
     const std::vector<NewFile> pair{{"mas" + request.year + ".rec", &files.persons},
                                     {"sub" + request.year + ".rec", &files.directories}};
     if (!replace_files(request.out_dir, lock.fd(), pair, why, err)) {

@@ -21,7 +21,7 @@ struct RecordFiles {
 
 // Both files' bytes and their warnings; false with every refusal when the
 // input does not fit.
-bool make_record_files(const Source& profiles, const std::optional<Source>& names,
+bool make_record_files(const SourceText& profiles, const std::optional<Source>& names,
                        const std::string& year, RecordFiles& files, Refusals& refusals);
 
 struct BuildRequest {

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rectool {
 namespace {
@@ -13,6 +20,42 @@ constexpr auto kStopsPlain = [] {
     for (const unsigned char c : {',', '\n', '\r', '"'}) stops[c] = true;
     return stops;
 }();
+
+// A value of a printable row holds bytes 32-126 but the comma and the
+// quote. Of the 16 bytes at `at`, a bit for each other byte: a comma or a
+// line end, where a value ends, or anything that leaves the row to the
+// general reading.
+constexpr std::size_t kChunk = 16;
+#if defined(__SSE2__)
+std::uint32_t stop_bits(const char* at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Signed bytes: 128-255 are negative, so below 32 too.
+    const __m128i text =
+        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(31)), _mm_cmplt_epi8(v, _mm_set1_epi8(127)));
+    const __m128i ends =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"')));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_andnot_si128(ends, text))) ^ 0xFFFFu;
+}
+#else
+std::uint32_t stop_bits(const char* at) {
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < kChunk; ++i) {
+        const auto c = static_cast<unsigned char>(at[i]);
+        if (c < 32 || c > 126 || c == ',' || c == '"') bits |= 1u << i;
+    }
+    return bits;
+}
+#endif
+
+// The same for the last bytes of the data, fewer than 16: no load reaches
+// past them.
+std::uint32_t stop_bits(const char* at, std::size_t size) {
+    if (size >= kChunk) return stop_bits(at);
+    char chunk[kChunk];
+    std::memset(chunk, 'x', sizeof chunk);
+    std::memcpy(chunk, at, size);
+    return stop_bits(chunk) & ((1u << size) - 1);
+}
 
 }  // namespace
 
@@ -41,6 +84,9 @@ bool CsvCursor::next(std::vector<CsvField>& row) {
     if (failed_) return false;
     while (pos_ < data_.size() && at_line_end()) skip_line_end();  // an empty line holds no row
     if (pos_ >= data_.size()) return false;
+    printable_ = printable_row(row);
+    if (printable_) return true;
+    row.clear();
     for (;;) {
         CsvField field{{}, line_};
         const std::size_t column = row.size();
@@ -58,6 +104,38 @@ bool CsvCursor::next(std::vector<CsvField>& row) {
             return true;
         }
     }
+}
+
+// Most rows are printable ASCII and quote nothing: such a row is split at
+// its commas sixteen bytes a step. False, with the cursor where it was, for
+// any other row.
+bool CsvCursor::printable_row(std::vector<CsvField>& row) {
+    const char* const data = data_.data();
+    const std::size_t size = data_.size();
+    std::size_t value = pos_;
+    const auto take = [&](std::size_t end) {
+        row.push_back({data_.substr(value, end - value), line_});
+    };
+    for (std::size_t chunk = pos_; chunk < size; chunk += kChunk) {
+        for (std::uint32_t stops = stop_bits(data + chunk, size - chunk); stops != 0;
+             stops &= stops - 1) {
+            const std::size_t at = chunk + static_cast<std::size_t>(std::countr_zero(stops));
+            if (data[at] == ',') {
+                take(at);
+                value = at + 1;
+                continue;
+            }
+            const bool crlf = data[at] == '\r' && at + 1 < size && data[at + 1] == '\n';
+            if (data[at] != '\n' && !crlf) return false;
+            take(at);
+            pos_ = at + (crlf ? 2 : 1);
+            ++line_;
+            return true;
+        }
+    }
+    take(size);
+    pos_ = size;
+    return true;
 }
 
 bool CsvCursor::plain(std::size_t column, CsvField& field) {

@@ -45,8 +45,13 @@ public:
     // which fault() then describes.
     bool next(std::vector<CsvField>& row);
     const CsvFault* fault() const { return failed_ ? &fault_ : nullptr; }
+    // Whether every value of the row last given is printable ASCII (32-126)
+    // and none was quoted: such text is its own code page 437 and holds no
+    // control byte, so it needs no conversion.
+    bool printable() const { return printable_; }
 
 private:
+    bool printable_row(std::vector<CsvField>& row);
     bool at_line_end() const;
     bool at_value_end() const;
     bool at_lone_cr() const;
@@ -59,6 +64,7 @@ private:
     std::size_t pos_ = 0;
     int line_ = 1;
     bool failed_ = false;
+    bool printable_ = false;
     CsvFault fault_;
     // Per column, a quoted value with doubled quotes; a deque, so that the
     // texts of the columns before stay where they are as it grows.

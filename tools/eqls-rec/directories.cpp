@@ -1,9 +1,10 @@
 #include "directories.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 
 #include "csv_reader.hpp"
 #include "text/case_fold.hpp"
@@ -12,13 +13,63 @@
 namespace rectool {
 namespace {
 
-// Names folded as the directory lookup compares them, found by a view of a
-// name without a copy of it.
-struct FoldedHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+// The names seen so far, folded as the directory lookup compares them, each
+// with the line it was first seen on: an open-addressed table, at most half
+// full, of keys of three words, so that folding, hashing and comparing a
+// name take a few word operations (a build looks up four values a person).
+class SeenNames {
+public:
+    // The line a name of at most rec::kDirNameMax bytes was first seen on, or
+    // nullopt when it is new and now taken, with line.
+    std::optional<int> insert(std::string_view name, int line) {
+        Entry entry{};
+        std::memcpy(entry.words, name.data(), name.size());
+        for (std::uint64_t& word : entry.words) word = fold::upper8(word);
+        entry.size = static_cast<int>(name.size());
+        entry.line = line;
+        for (std::size_t s = hash_of(entry) & (slots_.size() - 1);;
+             s = (s + 1) & (slots_.size() - 1)) {
+            if (slots_[s] < 0) {
+                slots_[s] = static_cast<int>(entries_.size());
+                entries_.push_back(entry);
+                if (2 * entries_.size() > slots_.size()) grow();
+                return std::nullopt;
+            }
+            const Entry& held = entries_[static_cast<std::size_t>(slots_[s])];
+            if (held.size == entry.size &&
+                std::memcmp(held.words, entry.words, sizeof entry.words) == 0)
+                return held.line;
+        }
+    }
+
+private:
+    struct Entry {
+        std::uint64_t words[(rec::kDirNameMax + 7) / 8];  // zeros after the name
+        int size;
+        int line;
+    };
+
+    static std::size_t hash_of(const Entry& entry) {
+        std::uint64_t h = static_cast<std::uint64_t>(entry.size);
+        for (const std::uint64_t word : entry.words) {
+            h = (h ^ word) * 0x9E3779B97F4A7C15u;
+            h ^= h >> 29;
+        }
+        return static_cast<std::size_t>(h);
+    }
+
+    void grow() {
+        slots_.assign(2 * slots_.size(), -1);
+        for (std::size_t e = 0; e < entries_.size(); ++e) {
+            std::size_t s = hash_of(entries_[e]) & (slots_.size() - 1);
+            while (slots_[s] >= 0) s = (s + 1) & (slots_.size() - 1);
+            slots_[s] = static_cast<int>(e);
+        }
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<int> slots_ = std::vector<int>(1024, -1);
 };
-using FoldedNames = std::unordered_map<std::string, int, FoldedHash, std::equal_to<>>;
 
 // Collects names in order, refusing what the directory field could not take.
 class NameList {
@@ -27,18 +78,11 @@ public:
 
     void add(std::string_view name, int line, std::string_view field) {
         if (auto reason = misfit(name)) return refusals_.add(path_, line, field, *reason);
-        char folded[rec::kDirNameMax] = {};
-        for (std::size_t i = 0; i < name.size(); ++i)
-            folded[i] = static_cast<char>(fold::upper(static_cast<unsigned char>(name[i])));
-        const std::string_view key(folded, name.size());
-        auto it = seen_.find(key);
-        const bool fresh = it == seen_.end();
-        if (fresh) it = seen_.emplace(std::string(key), line).first;
-        if (!fresh) {
+        if (const std::optional<int> earlier = seen_.insert(name, line)) {
             if (!merge_case_) {
                 refusals_.add(
                     path_, line, field,
-                    "same name as line " + std::to_string(it->second) + ", letter case aside");
+                    "same name as line " + std::to_string(*earlier) + ", letter case aside");
             }
         } else if (names_.size() < static_cast<std::size_t>(rec::kMaxDirectories)) {
             names_.emplace_back(name);
@@ -65,7 +109,7 @@ private:
     const std::string& path_;
     Refusals& refusals_;
     std::vector<std::string> names_;
-    FoldedNames seen_;
+    SeenNames seen_;
     bool merge_case_ = false;
     bool over_ = false;
 };

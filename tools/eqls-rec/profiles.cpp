@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <unordered_map>
 
 #include "csv_reader.hpp"
 #include "data/number_field.hpp"
@@ -83,11 +83,16 @@ std::string chars(std::size_t n) {
 
 std::optional<std::string> misfit(rec::FieldId id, std::string_view bytes) {
     const std::size_t room = static_cast<std::size_t>(rec::kFields[id].room) - 1;
-    if (id == rec::IDNO && bytes.size() != 6) return chars(bytes.size()) + "; an identifier has 6";
-    if (bytes.size() > room) return chars(bytes.size()) + ", room for " + std::to_string(room);
-    const bool searched = id == rec::IDNO || id == rec::NAME;
-    if (searched && !bytes.empty() && bytes.back() == ' ')
-        return "ends in a blank, which the search field drops, so it could never be found";
+    switch (misfit_of(id, bytes)) {
+        case Misfit::IdentifierLength:
+            return chars(bytes.size()) + "; an identifier has 6";
+        case Misfit::TooLong:
+            return chars(bytes.size()) + ", room for " + std::to_string(room);
+        case Misfit::EndsInBlank:
+            return "ends in a blank, which the search field drops, so it could never be found";
+        case Misfit::None:
+            break;
+    }
     return std::nullopt;
 }
 
@@ -120,13 +125,38 @@ std::size_t rows_at_most(std::string_view text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// An identifier of 6 bytes as one number, letters a-z folded.
-std::uint64_t identifier_key(std::string_view idno) {
-    std::uint64_t key = 0;
-    for (char c : idno)
-        key = key << 8 | static_cast<unsigned>(fold::upper(static_cast<unsigned char>(c)));
-    return key;
-}
+// The identifiers taken so far, letters a-z folded, each with its line: an
+// open-addressed table, sized once to stay at most half full for the rows
+// the text can hold.
+class Identifiers {
+public:
+    void reserve(std::size_t most) {
+        keys_.assign(std::bit_ceil(2 * most + 1), 0);
+        lines_.resize(keys_.size());
+    }
+
+    // The line of an earlier identifier equal to idno (6 bytes, none a NUL),
+    // or nullopt after taking it with line.
+    std::optional<int> insert(std::string_view idno, int line) {
+        std::uint64_t key = 0;  // never 0, which marks an empty slot
+        for (char c : idno)
+            key = key << 8 | static_cast<unsigned>(fold::upper(static_cast<unsigned char>(c)));
+        const std::size_t mask = keys_.size() - 1;
+        for (auto s = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;;
+             s = (s + 1) & mask) {
+            if (keys_[s] == key) return lines_[s];
+            if (keys_[s] == 0) {
+                keys_[s] = key;
+                lines_[s] = line;
+                return std::nullopt;
+            }
+        }
+    }
+
+private:
+    std::vector<std::uint64_t> keys_;
+    std::vector<int> lines_;
+};
 
 // Asks for the memory of a buffer of megabytes in large pages where the
 // system gives them, so that filling it takes a few page faults instead of
@@ -140,7 +170,7 @@ void in_large_pages(void* data, std::size_t size) {
 
 class ProfileReader {
 public:
-    ProfileReader(const Source& source, PersonRecords& persons)
+    ProfileReader(const SourceText& source, PersonRecords& persons)
         : path_(source.path), text_(source.text), persons_(persons) {}
 
     // The refusals go to refusals: those of the rows, or, when the CSV itself
@@ -166,7 +196,7 @@ public:
                 taking = false;
                 continue;
             }
-            take_row(row);
+            take_row(row, cursor.printable());
         }
         if (const CsvFault* fault = cursor.fault()) {
             const bool named = static_cast<std::size_t>(fault->column) < header_.size();
@@ -190,7 +220,7 @@ private:
 
     // The row's values straight into the next record, which stays only when
     // every value suits.
-    void take_row(const std::vector<CsvField>& row) {
+    void take_row(const std::vector<CsvField>& row, bool printable) {
         if (row.size() != columns_.size()) {
             found_.add(path_, row.front().line, "row",
                        counted(row.size(), "value") + " where the header names " +
@@ -204,7 +234,7 @@ private:
         for (std::size_t c = 0; c < row.size(); ++c) {
             const rec::FieldId id = columns_[c];
             lines[id] = row[c].line;
-            ok = take_value(row[c], id, persons_.file.data() + start) && ok;
+            ok = take_value(row[c], id, printable, persons_.file.data() + start) && ok;
         }
         if (ok && unique_identifier(lines[rec::IDNO], start)) {
             persons_.lines.push_back(lines);
@@ -213,39 +243,48 @@ private:
         persons_.file.resize(start);
     }
 
-    bool take_value(const CsvField& cell, rec::FieldId id, unsigned char* record) {
-        text::TextFault fault;
-        const char* name = rec::kFields[id].name;
-        const bool converted = text::utf8_to_cp437(cell.text, value_, fault);
-        if (!converted || (text::has_control(value_) && text::find_control(cell.text, fault))) {
-            const auto before = cell.text.begin() + static_cast<std::ptrdiff_t>(fault.at);
-            const int line =
-                cell.line + static_cast<int>(std::count(cell.text.begin(), before, '\n'));
-            const char c = cell.text[fault.at];
-            const bool readme = id >= rec::README1 && id <= rec::README5;
-            const bool line_break = converted && readme && (c == '\n' || c == '\r');
-            found_.add(path_, line, name, line_break ? readme_break(id) : fault.reason);
+    // A value of printable ASCII is its own code page 437 text.
+    bool take_value(const CsvField& cell, rec::FieldId id, bool printable, unsigned char* record) {
+        if (!printable && !convert(cell, id)) return false;
+        const std::string_view bytes = printable ? cell.text : value_;
+        // The reasons are written out only for a value that does not suit.
+        if (misfit_of(id, bytes) != Misfit::None ||
+            core::number_fault(id, bytes) != core::NumberFault::None) {
+            auto reason = misfit(id, bytes);
+            if (!reason) reason = number_misfit(id, bytes);
+            found_.add(path_, cell.line, rec::kFields[id].name, *reason);
             return false;
         }
-        auto reason = misfit(id, value_);
-        if (!reason) reason = number_misfit(id, value_);
-        if (reason) {
-            found_.add(path_, cell.line, name, *reason);
-            return false;
-        }
-        std::memcpy(record + rec::kFields[id].offset, value_.data(), value_.size());
+        std::memcpy(record + rec::kFields[id].offset, bytes.data(), bytes.size());
         return true;
+    }
+
+    // The value as code page 437 into value_; false, with its refusal, when it
+    // has no such form or holds a control.
+    bool convert(const CsvField& cell, rec::FieldId id) {
+        text::TextFault fault;
+        const bool converted = text::utf8_to_cp437(cell.text, value_, fault);
+        if (converted && !(text::has_control(value_) && text::find_control(cell.text, fault)))
+            return true;
+        const auto before = cell.text.begin() + static_cast<std::ptrdiff_t>(fault.at);
+        const int line = cell.line + static_cast<int>(std::count(cell.text.begin(), before, '\n'));
+        const char c = cell.text[fault.at];
+        const bool readme = id >= rec::README1 && id <= rec::README5;
+        const bool line_break = converted && readme && (c == '\n' || c == '\r');
+        found_.add(path_, line, rec::kFields[id].name,
+                   line_break ? readme_break(id) : fault.reason);
+        return false;
     }
 
     // The identifier search finds the first match only, letter case aside.
     bool unique_identifier(int line, std::size_t record) {
         const auto* at = reinterpret_cast<const char*>(persons_.file.data()) + record;
         const std::string_view idno(at, 6);
-        const auto [it, fresh] = identifiers_.emplace(identifier_key(idno), line);
-        if (fresh) return true;
+        const std::optional<int> earlier = identifiers_.insert(idno, line);
+        if (!earlier) return true;
         found_.add(path_, line, "idno",
                    text::cp437_to_utf8(idno, false) + " is already the identifier on line " +
-                       std::to_string(it->second));
+                       std::to_string(*earlier));
         return false;
     }
 
@@ -256,12 +295,12 @@ private:
     std::vector<std::string> header_;
     Columns columns_;
     std::string value_;  // the value being taken, as code page 437
-    std::unordered_map<std::uint64_t, int> identifiers_;
+    Identifiers identifiers_;
 };
 
 }  // namespace
 
-void read_profiles(const Source& source, PersonRecords& persons, Refusals& refusals) {
+void read_profiles(const SourceText& source, PersonRecords& persons, Refusals& refusals) {
     persons = {};
     ProfileReader(source, persons).read(refusals);
 }

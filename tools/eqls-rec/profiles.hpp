@@ -27,9 +27,19 @@ struct PersonRecords {
     std::string_view value(int person, rec::FieldId id) const;
 };
 
-// The reason a value, as code page 437 bytes, does not suit its field: longer
-// than its room, an identifier not of 6 characters, an identifier or name
-// ending in a blank (the search field drops it). nullopt when it suits.
+// What keeps a value, as code page 437 bytes, from its field: longer than
+// its room, an identifier not of 6 characters, an identifier or name ending
+// in a blank (the search field drops it).
+enum class Misfit { None, IdentifierLength, TooLong, EndsInBlank };
+constexpr Misfit misfit_of(rec::FieldId id, std::string_view bytes) {
+    if (id == rec::IDNO && bytes.size() != 6) return Misfit::IdentifierLength;
+    if (bytes.size() >= static_cast<std::size_t>(rec::kFields[id].room)) return Misfit::TooLong;
+    const bool searched = id == rec::IDNO || id == rec::NAME;
+    if (searched && !bytes.empty() && bytes.back() == ' ') return Misfit::EndsInBlank;
+    return Misfit::None;
+}
+
+// The reason misfit_of gives, as a text; nullopt when the value suits.
 std::optional<std::string> misfit(rec::FieldId id, std::string_view bytes);
 
 // The reason a value of a number field (age, height, weight) is refused:
@@ -39,6 +49,6 @@ std::optional<std::string> number_misfit(rec::FieldId id, std::string_view bytes
 
 // Every person row into persons, or refusals for whatever does not fit the
 // record layout.
-void read_profiles(const Source& source, PersonRecords& persons, Refusals& refusals);
+void read_profiles(const SourceText& source, PersonRecords& persons, Refusals& refusals);
 
 }  // namespace rectool

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "data/layout.hpp"
+#include "data/record_file.hpp"
 
 namespace rectool {
 namespace {
@@ -69,24 +71,45 @@ const ReadLimit kDirectoryFileLimit{
 const ReadLimit kProfilesLimit{profiles_limit(), "32767 persons at their longest"};
 const ReadLimit kNamesLimit{kNamesMax, "999 directory names at their longest"};
 
+namespace {
+
+// The size of the regular file open as fd, or nullopt with the reason in why
+// when it is none or is refused for its size.
+std::optional<std::size_t> checked_size(const std::string& path, const Fd& fd,
+                                        const ReadLimit& limit, std::string& why) {
+    struct stat st;
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+        why = path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = path + ": " + kind_of(st.st_mode) + ", not a regular file";
+        return std::nullopt;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (limit.refusal && size > limit.bytes) {
+        too_big(path, std::to_string(size), limit, why);
+        return std::nullopt;
+    }
+    return size;
+}
+
+// Without O_NONBLOCK, opening a FIFO waits for a writer.
+int open_input(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+}  // namespace
+
 bool read_source(const std::string& path, Source& source, std::string& why,
                  const ReadLimit& limit) {
     source.path = path;
     source.text.clear();
     source.ignored = 0;
-    // Without O_NONBLOCK, opening a FIFO waits for a writer.
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat st;
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
-        why = path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = path + ": " + kind_of(st.st_mode) + ", not a regular file";
-        return false;
-    }
-    const auto size = static_cast<std::size_t>(st.st_size);
-    if (limit.refusal && size > limit.bytes) return too_big(path, std::to_string(size), limit, why);
+    const Fd fd(open_input(path));
+    const std::optional<std::size_t> checked = checked_size(path, fd, limit, why);
+    if (!checked) return false;
+    const std::size_t size = *checked;
     // One byte past the limit shows a file that grew since fstat.
     const std::size_t want = limit.refusal ? limit.bytes + 1 : limit.bytes;
     source.text.resize(size < want ? size : want);
@@ -110,6 +133,19 @@ bool read_source(const std::string& path, Source& source, std::string& why,
         return too_big(path, "more than " + std::to_string(limit.bytes), limit, why);
     if (done == limit.bytes && size > done) source.ignored = size - done;
     return true;
+}
+
+bool map_source(const std::string& path, RecordFile& file, std::string& why,
+                const ReadLimit& limit) {
+    {
+        const Fd fd(open_input(path));
+        if (!checked_size(path, fd, limit, why)) return false;
+    }
+    errno = 0;
+    if (file.open(path.c_str())) return true;
+    // Replaced by something else since the check.
+    why = path + ": " + (errno != 0 ? std::strerror(errno) : "not a regular file");
+    return false;
 }
 
 }  // namespace rectool

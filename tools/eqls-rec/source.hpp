@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+class RecordFile;
 
 namespace rectool {
 
@@ -11,6 +14,13 @@ struct Source {
     std::string path;
     std::string text;
     std::size_t ignored = 0;  // bytes past the limit that were left unread
+};
+
+// An input's bytes wherever they are held, read or mapped, and the name it
+// is reported under.
+struct SourceText {
+    std::string path;
+    std::string_view text;
 };
 
 // How far a file is read. A file larger than `bytes` is read up to it, the
@@ -32,5 +42,12 @@ extern const ReadLimit kNamesLimit;
 // False, with "path: reason" in why, when the file cannot be read, is not a
 // regular file (a device, a FIFO, a folder) or is refused for its size.
 bool read_source(const std::string& path, Source& source, std::string& why, const ReadLimit& limit);
+
+// The file checked as read_source checks it (limit.refusal must name the
+// limit), then mapped into file instead of read: the profiles, megabytes
+// read once, are neither copied nor held in fresh memory. Bytes past the end
+// of a file that shrinks meanwhile read as zero.
+bool map_source(const std::string& path, RecordFile& file, std::string& why,
+                const ReadLimit& limit);
 
 }  // namespace rectool
