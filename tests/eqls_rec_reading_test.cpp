@@ -106,6 +106,25 @@ TEST(EqlsRecReading, AfterABuildKilledAtEachStepAnswersFromOneWholePair) {
     }
 }
 
+// A reading that settles a journal lets its exclusive lock go back to a
+// shared one; where the system refuses that, it stops rather than read with
+// no lock that keeps a build out.
+TEST(EqlsRecReading, RefusesToReadWhenTheSharedLockDoesNotComeBack) {
+    test::TempDir dir;
+    old_pair_in_out();
+    EXPECT_EQ(rectest::run(build("new.csv", "98", "between-renames:KILL")).status, 137);
+    // The third flock: shared, exclusive to settle the journal, shared again.
+    Launch reading{kReadings[0], {"ASAN_OPTIONS=detect_leaks=0"}};
+    reading.wrapper = {"strace", "-f", "-qq", "-o", "/dev/null",
+                       "-e", "inject=flock:error=ENOLCK:when=3", "--"};
+    const Finished read = rectest::run(reading);
+    EXPECT_EQ(read.status, 1);
+    EXPECT_EQ(read.out, "");
+    EXPECT_EQ(read.err, rectest::kFinishedInOut +
+                            "eqls-rec: out: cannot lock the folder for reading: No locks available\n");
+    EXPECT_EQ(files_in("out"), kJustThePair);
+}
+
 TEST(EqlsRecReading, WhoMayNotWriteRefusesAPendingJournalOfItsPairOnly) {
     const auto nobody = rectest::nobody();
     if (::geteuid() != 0 || !nobody)

@@ -44,6 +44,8 @@ struct Launch {
     mode_t umask = 022;
     Output output = Output::Captured;
     std::optional<User> user = std::nullopt;  // this process's own unless given (root only)
+    // A program that runs eqls-rec, its path and args following these words.
+    std::vector<std::string> wrapper = {};
 };
 
 struct Finished {
@@ -87,10 +89,15 @@ public:
             if (launch.output == Output::ClosedPipe) out = pipe_ends[1];
             ::dup2(out, 1);
             ::dup2(err_, 2);
-            std::vector<char*> argv{const_cast<char*>(EQLS_REC_PROGRAM)};
+            std::vector<char*> argv;
+            for (const std::string& w : launch.wrapper) argv.push_back(const_cast<char*>(w.c_str()));
+            argv.push_back(const_cast<char*>(EQLS_REC_PROGRAM));
             for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
-            ::fexecve(program, argv.data(), environ);
+            if (launch.wrapper.empty())
+                ::fexecve(program, argv.data(), environ);
+            else
+                ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
         if (launch.output == Output::ClosedPipe) ::close(pipe_ends[1]);

@@ -455,7 +455,13 @@ bool lock_for_reading(const std::string& dir, const std::string& year, bool wait
         }
         recover_folder(dir, fd, err);
         const bool settled = !rec::journal_pending(fd, year);
-        lock.change(FolderLock::Shared);
+        // Without the shared lock back, a build could replace the pair under
+        // the reading.
+        if (!lock.change(FolderLock::Shared)) {
+            std::fprintf(err, "eqls-rec: %s: cannot lock the folder for reading: %s\n", dir.c_str(),
+                         std::strerror(errno));
+            return false;
+        }
         // Where it stays, recover_folder has said why and what repairs it.
         if (!settled) return false;
         if (!rec::journal_pending(fd, year)) return true;

@@ -269,8 +269,7 @@ void TextOutput::put_csv_row(std::string_view record, std::span<const rec::Field
                                keep_newline, at);
     }
     *at++ = '\n';
-    size_ += static_cast<std::size_t>(at - start);
-    if (out_ && size_ >= kBuffer / 2) flush();
+    line_written(static_cast<std::size_t>(at - start));
 }
 
 void TextOutput::put_person_row(const char* record) {
@@ -278,13 +277,12 @@ void TextOutput::put_person_row(const char* record) {
     char* at = start;
     write_person_values(record, at, std::make_index_sequence<rec::kFieldCount>());
     *at++ = '\n';
-    size_ += static_cast<std::size_t>(at - start);
-    if (out_ && size_ >= kBuffer / 2) flush();
+    line_written(static_cast<std::size_t>(at - start));
 }
 
 void TextOutput::end_line() {
-    put('\n');
-    if (out_ && size_ >= kBuffer / 2) flush();
+    *room(1) = '\n';
+    line_written(1);
 }
 
 void TextOutput::flush() {

@@ -38,6 +38,14 @@ public:
     void put_person_row(const char* record);
     // A line feed; where a stream takes the text, a full buffer goes to it.
     void end_line();
+    // A line written in place, for lines built a block at a time: room for n
+    // bytes, then line_written with the count of them the line and its line
+    // feed take; a full buffer then goes to the stream, as after end_line.
+    char* line_room(std::size_t n) { return room(n); }
+    void line_written(std::size_t size) {
+        size_ += size;
+        if (out_ && size_ >= kBuffer / 2) flush();
+    }
 
     // Hands what is buffered to the stream.
     void flush();
@@ -62,16 +70,6 @@ private:
     // worked out once for all the rows of a file.
     std::span<const rec::Field> row_fields_;
     std::size_t row_most_ = 0;
-
-public:
-    // A line written in place, for lines built a block at a time: room for n
-    // bytes, then line_written with the count of them the line and its line
-    // feed take; a full buffer then goes to the stream, as after end_line.
-    char* line_room(std::size_t n) { return room(n); }
-    void line_written(std::size_t size) {
-        size_ += size;
-        if (out_ && size_ >= kBuffer / 2) flush();
-    }
 };
 
 }  // namespace rectool
