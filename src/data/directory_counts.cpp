@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/core.hpp"
+#include "text/byte_words.hpp"
 #include "text/case_fold.hpp"
 
 namespace core {
@@ -18,23 +19,7 @@ constexpr std::size_t kSliceWords = 3;  // a slice's bytes and two past them
 constexpr std::size_t kSliceReadBytes = kSliceWords * sizeof(std::uint64_t);
 static_assert(kSliceReadBytes >= rec::kSliceLen);
 
-// The eight bytes at p, the first one lowest, whatever the machine's order.
-std::uint64_t load_low_first(const char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-    return v;
-}
-
-// The bytes of w below its first zero byte kept, the others zeroed; all of
-// w when it holds none. The lowest high bit of the zero test marks the first
-// zero byte exactly.
-std::uint64_t before_zero(std::uint64_t w) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHigh = 0x80 * kOnes;
-    const std::uint64_t zero = (w - kOnes) & ~w & kHigh;
-    return w & (((zero & (~zero + 1)) >> 7) - 1);
-}
+using bytewise::before_zero, bytewise::load_low_first;
 
 // A name as a slice that holds it shows it, ignoring case: the slice's words
 // masked by care equal want. Care keeps the name's bytes and the NUL that ends

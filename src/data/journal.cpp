@@ -10,6 +10,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "text/byte_words.hpp"
+
 namespace rec {
 
 namespace {
@@ -22,13 +24,6 @@ constexpr std::size_t kBlock = 32;  // four lanes of eight bytes
 constexpr const char* kFirstLineBytes = "eqls-rec replacement 1";
 constexpr const char* kFirstLineLanes = "eqls-rec replacement 2";
 
-std::uint64_t word_at(const unsigned char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-    return w;
-}
-
 std::uint64_t round(std::uint64_t lane, std::uint64_t word) {
     return std::rotl(lane + word * kPrime2, 31) * kPrime1;
 }
@@ -37,10 +32,10 @@ void add_blocks(std::uint64_t (&lane)[4], const unsigned char* data, std::size_t
     // Four lanes, so that the multiplications of a block overlap.
     std::uint64_t a = lane[0], b = lane[1], c = lane[2], d = lane[3];
     for (const unsigned char* end = data + blocks * kBlock; data != end; data += kBlock) {
-        a = round(a, word_at(data));
-        b = round(b, word_at(data + 8));
-        c = round(c, word_at(data + 16));
-        d = round(d, word_at(data + 24));
+        a = round(a, bytewise::load_low_first(data));
+        b = round(b, bytewise::load_low_first(data + 8));
+        c = round(c, bytewise::load_low_first(data + 16));
+        d = round(d, bytewise::load_low_first(data + 24));
     }
     lane[0] = a, lane[1] = b, lane[2] = c, lane[3] = d;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "text/byte_words.hpp"
+
 namespace fold {
 
 constexpr int upper(int c) {
@@ -23,8 +25,7 @@ constexpr std::uint64_t kCaseBits = 0x2020202020202020u;
 // upper on each of the eight bytes of x at once, with no branch: the scans
 // that compare a word with every record fold eight bytes a step.
 constexpr std::uint64_t upper8(std::uint64_t x) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHigh = 0x80 * kOnes;
+    using bytewise::kHigh, bytewise::kOnes;
     const std::uint64_t low7 = x & ~kHigh;
     // A byte's high bit: its low seven bits are at least 'a', or past 'z'.
     const std::uint64_t from_a = low7 + (0x80 - 'a') * kOnes;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "text/byte_words.hpp"
 #include "text/case_fold.hpp"
 #include "text/cp437.hpp"
 #include "text/utf8.hpp"
@@ -28,12 +29,10 @@ std::string describe(char32_t cp) {
 // The length of the run of ASCII other than NUL that text starts with, which
 // converts to itself; eight bytes a step.
 std::size_t ascii_run(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHigh = 0x80 * kOnes;
     std::size_t n = 0;
     for (std::uint64_t w; n + 8 <= text.size(); n += 8) {
         std::memcpy(&w, text.data() + n, 8);
-        if (((w - kOnes) & ~w) & kHigh || w & kHigh) break;  // a NUL, or a byte past ASCII
+        if ((bytewise::zero_bytes(w) | w) & bytewise::kHigh) break;  // a NUL, or a byte past ASCII
     }
     while (n < text.size() && text[n] != 0 && static_cast<unsigned char>(text[n]) < 0x80) ++n;
     return n;

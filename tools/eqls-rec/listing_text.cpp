@@ -8,45 +8,24 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "text/byte_words.hpp"
 
 namespace rectool {
 namespace {
 
 constexpr int kCols = 80;
 
-// Sixteen bytes as one value of the compilers' vector extension: a row is
-// drawn sixteen cells at a time, as what a field holds before its NUL is
-// nearly always ordinary text.
-using Chunk = unsigned char __attribute__((vector_size(16)));
-using Lanes = signed char __attribute__((vector_size(16)));  // a comparison's result
-constexpr std::size_t kChunk = sizeof(Chunk);
-
-Chunk load(const void* p) {
-    Chunk v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// The lanes of a comparison that hold, one bit each, lane 0 lowest.
-std::uint32_t lane_bits(Lanes hit) {
-#if defined(__SSE2__)
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(hit)));
-#else
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < kChunk; ++i) bits |= (hit[i] & 1u) << i;
-    return bits;
-#endif
-}
+// A row is drawn sixteen cells at a time, as what a field holds before its
+// NUL is nearly always ordinary text.
+using bytewise::Chunk, bytewise::kChunk, bytewise::lane_bits, bytewise::load_chunk;
 
 // The lanes below n (0 to 16) set: the 16 bytes from kPrefixes + 16 - n.
 constexpr unsigned char kPrefixes[2 * kChunk] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 Chunk lanes_below(std::size_t n) {
-    return load(kPrefixes + kChunk - n);
+    return load_chunk(kPrefixes + kChunk - n);
 }
 
 // One row of the report's screen, written as the console writes: 7 rings, 8
@@ -80,14 +59,14 @@ public:
         // just stored stalls the processor far longer than the text takes.
         const bool on_blanks = shown_ <= at;
         for (std::size_t done = 0; done < n; done += kChunk) {
-            const Chunk v = load(text + done);
+            const Chunk v = load_chunk(text + done);
             std::uint32_t stops = lane_bits(v < 14);
             if (n - done < kChunk) stops |= 1u << (n - done);
             const std::size_t stop =
                 stops ? static_cast<std::size_t>(std::countr_zero(stops)) : kChunk;
             const Chunk drawn = lanes_below(stop);
             char* const cells = cells_ + at + done;
-            const Chunk under = on_blanks ? Chunk{} + ' ' : load(cells);
+            const Chunk under = on_blanks ? Chunk{} + ' ' : load_chunk(cells);
             const Chunk row = (v & drawn) | (under & ~drawn);
             std::memcpy(cells, &row, sizeof row);
             // Anything but printable ASCII needs its glyph's UTF-8.

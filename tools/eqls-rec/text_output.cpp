@@ -7,10 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "text/byte_words.hpp"
 #include "text/cp437_text.hpp"
 
 namespace rectool {
@@ -32,21 +30,12 @@ constexpr std::array<ByteClass, 256> kClasses = [] {
 // The most bytes one byte takes: its glyph's, or a doubled quote.
 constexpr std::size_t kGlyphMax = sizeof(text::Utf8Glyph::bytes);
 
-constexpr std::uint64_t kOnes = 0x0101010101010101u;
-constexpr std::uint64_t kHigh = 0x80 * kOnes;
-
-// The high bit of each byte of w that is zero; exact at the lowest one.
-constexpr std::uint64_t zero_bytes(std::uint64_t w) {
-    return (w - kOnes) & ~w & kHigh;
-}
-
 // How many of the eight bytes at p, from the first, are their own glyph in
 // any CSV value (printable ASCII but a comma or a quote): a whole word
 // tested at once, as most bytes of a record are such bytes or a NUL.
 std::size_t plain_bytes(const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    using bytewise::kHigh, bytewise::kOnes, bytewise::zero_bytes;
+    const std::uint64_t w = bytewise::load_low_first(p);
     const std::uint64_t below_blank = (w - 0x20 * kOnes) & ~w & kHigh;
     const std::uint64_t other = (w & kHigh) | below_blank | zero_bytes(w ^ (0x7F * kOnes)) |
                                 zero_bytes(w ^ (',' * kOnes)) | zero_bytes(w ^ ('"' * kOnes));
@@ -101,40 +90,18 @@ void write_csv(std::string_view bytes, bool keep_newline, char*& at) {
     *at++ = '"';
 }
 
-// Sixteen bytes as one value of the compilers' vector extension, compared
-// all at once (SSE2 on x86-64, NEON on Arm); signed, so that the bytes from
-// 0x80 are below the blank.
-using Chunk = signed char __attribute__((vector_size(16)));
-using UnsignedChunk = unsigned char __attribute__((vector_size(16)));
-
 // The bytes of v that are not their own glyph in any CSV value (a NUL, a
 // control byte, DEL, a byte from 0x80, a comma, a quote), one bit each, the
 // first byte lowest.
-std::uint32_t not_plain(Chunk v) {
-    // One more than DEL wraps to the lowest signed byte, so that one compare
-    // finds the control bytes, DEL and the bytes from 0x80.
-    const auto next = std::bit_cast<Chunk>(std::bit_cast<UnsignedChunk>(v) + 1);
-    const Chunk hit = (next < ' ' + 1) | (v == ',') | (v == '"');
-#if defined(__SSE2__)
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(hit)));
-#else
-    std::uint64_t half[2];
-    std::memcpy(half, &hit, sizeof half);
-    std::uint32_t bits = 0;
-    for (int h = 0; h < 2; ++h) {
-        std::uint64_t w = half[h];
-        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-        // The high bit of byte i, at 8 i + 7, lands at bit 56 + i.
-        bits |= static_cast<std::uint32_t>(((w & kHigh) * 0x0002040810204081u) >> 56) << (8 * h);
-    }
-    return bits;
-#endif
+std::uint32_t not_plain(bytewise::Chunk v) {
+    // One more than DEL wraps to the lowest signed byte, so that one signed
+    // compare finds the control bytes, DEL and the bytes from 0x80.
+    const auto next = std::bit_cast<bytewise::Lanes>(v + 1);
+    return bytewise::lane_bits((next < ' ' + 1) | (v == ',') | (v == '"'));
 }
 
 std::uint32_t not_plain(const char* p) {
-    Chunk v;
-    std::memcpy(&v, p, sizeof v);
-    return not_plain(v);
+    return not_plain(bytewise::load_chunk(p));
 }
 
 // How many bytes from p up to the first that is not plain, looked at 16 at a
@@ -188,8 +155,7 @@ void write_person_value(const char* record, char*& at) {
     // Most fields of most records are empty.
     if (*value == '\0') return;
     for (std::size_t c = 0; c < chunks; ++c) {
-        Chunk v;
-        std::memcpy(&v, value + 16 * c, sizeof v);
+        const bytewise::Chunk v = bytewise::load_chunk(value + 16 * c);
         std::memcpy(at + 16 * c, &v, sizeof v);
         // A bit for each byte that ends the plain run, and one just past the room.
         std::uint32_t stop = not_plain(v);
