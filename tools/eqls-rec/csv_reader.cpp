@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "plain_bytes.hpp"
 
 namespace rectool {
 namespace {
@@ -21,40 +19,18 @@ constexpr auto kStopsPlain = [] {
     return stops;
 }();
 
-// A value of a printable row holds bytes 32-126 but the comma and the
-// quote. Of the 16 bytes at `at`, a bit for each other byte: a comma or a
-// line end, where a value ends, or anything that leaves the row to the
-// general reading.
-constexpr std::size_t kChunk = 16;
-#if defined(__SSE2__)
-std::uint32_t stop_bits(const char* at) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    // Signed bytes: 128-255 are negative, so below 32 too.
-    const __m128i text =
-        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(31)), _mm_cmplt_epi8(v, _mm_set1_epi8(127)));
-    const __m128i ends =
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"')));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_andnot_si128(ends, text))) ^ 0xFFFFu;
-}
-#else
-std::uint32_t stop_bits(const char* at) {
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < kChunk; ++i) {
-        const auto c = static_cast<unsigned char>(at[i]);
-        if (c < 32 || c > 126 || c == ',' || c == '"') bits |= 1u << i;
-    }
-    return bits;
-}
-#endif
+constexpr std::size_t kChunk = bytewise::kChunk;
 
-// The same for the last bytes of the data, fewer than 16: no load reaches
-// past them.
+// A value of a printable row holds plain bytes only; any other byte is a
+// comma or a line end, where a value ends, or leaves the row to the general
+// reading. Of the 16 bytes at `at`, or the size left when fewer (no load
+// reaches past them), a bit for each such byte.
 std::uint32_t stop_bits(const char* at, std::size_t size) {
-    if (size >= kChunk) return stop_bits(at);
+    if (size >= kChunk) return not_plain(at);
     char chunk[kChunk];
     std::memset(chunk, 'x', sizeof chunk);
     std::memcpy(chunk, at, size);
-    return stop_bits(chunk) & ((1u << size) - 1);
+    return not_plain(chunk) & ((1u << size) - 1);
 }
 
 }  // namespace

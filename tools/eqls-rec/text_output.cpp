@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "plain_bytes.hpp"
 #include "text/byte_words.hpp"
 #include "text/cp437_text.hpp"
 
@@ -88,20 +89,6 @@ void write_csv(std::string_view bytes, bool keep_newline, char*& at) {
     *at++ = '"';
     write_glyphs(bytes, keep_newline, Quoting::Inside, at);
     *at++ = '"';
-}
-
-// The bytes of v that are not their own glyph in any CSV value (a NUL, a
-// control byte, DEL, a byte from 0x80, a comma, a quote), one bit each, the
-// first byte lowest.
-std::uint32_t not_plain(bytewise::Chunk v) {
-    // One more than DEL wraps to the lowest signed byte, so that one signed
-    // compare finds the control bytes, DEL and the bytes from 0x80.
-    const auto next = std::bit_cast<bytewise::Lanes>(v + 1);
-    return bytewise::lane_bits((next < ' ' + 1) | (v == ',') | (v == '"'));
-}
-
-std::uint32_t not_plain(const char* p) {
-    return not_plain(bytewise::load_chunk(p));
 }
 
 // How many bytes from p up to the first that is not plain, looked at 16 at a
