@@ -10,7 +10,6 @@
 #include "csv_reader.hpp"
 #include "data/messages.hpp"
 #include "reader_files.hpp"
-#include "replacement.hpp"
 #include "text/cp437_text.hpp"
 #include "text_output.hpp"
 
@@ -58,9 +57,7 @@ std::size_t digits(std::int32_t n) {
 int run(const Parsed& p, std::FILE* out, std::FILE* err) {
     int status = 0;
     if (!folder_and_year("dirs", p, 2, "the folder and the year code", err, status)) return status;
-    FolderLock lock;
-    if (!lock_for_reading(p.operands[0], p.operands[1], wait_of(p), lock, err)) return 1;
-    ReaderFiles files(p.operands[0], p.operands[1], err);
+    ReaderFiles files(p.operands[0], p.operands[1], wait_of(p), err);
     if (!files.ready()) return 1;
     const int clsno = core::directory_count(files.directories());
     if (clsno < 0) {

@@ -14,7 +14,6 @@
 #include "dump.hpp"
 #include "listing_text.hpp"
 #include "reader_files.hpp"
-#include "replacement.hpp"
 #include "text/cp437_text.hpp"
 #include "vcard.hpp"
 
@@ -179,9 +178,7 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
     if (!find_request(p.options, request, why)) return usage_error(err, "find: " + why);
     int status = 0;
     if (!folder_and_year("find", p, 2, "the folder and the year code", err, status)) return status;
-    FolderLock lock;
-    if (!lock_for_reading(p.operands[0], p.operands[1], wait_of(p), lock, err)) return 1;
-    ReaderFiles files(p.operands[0], p.operands[1], err);
+    ReaderFiles files(p.operands[0], p.operands[1], wait_of(p), err);
     if (!files.ready()) return 1;
     const std::vector<int> found = core::find_persons(files.persons(), request.conditions);
     // Nobody found prints nothing, not even a CSV header; a count is 0.

@@ -8,7 +8,6 @@
 #include "data/messages.hpp"
 #include "listing_text.hpp"
 #include "reader_files.hpp"
-#include "replacement.hpp"
 
 namespace rectool {
 namespace {
@@ -33,9 +32,7 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
     int status = 0;
     if (!folder_and_year("list", p, 3, "the folder, the year code and the directory", err, status))
         return status;
-    FolderLock lock;
-    if (!lock_for_reading(p.operands[0], p.operands[1], wait_of(p), lock, err)) return 1;
-    ReaderFiles files(p.operands[0], p.operands[1], err);
+    ReaderFiles files(p.operands[0], p.operands[1], wait_of(p), err);
     if (!files.ready()) return 1;
     const std::optional<std::vector<int>> entries = search(files, p.operands[2], err);
     if (!entries || entries->empty()) {

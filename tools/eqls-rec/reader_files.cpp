@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data/messages.hpp"
+#include "replacement.hpp"
 #include "text/cp437_text.hpp"
 
 namespace rectool {
@@ -27,7 +28,9 @@ void tell(std::FILE* err, const char* message) {
     std::fprintf(err, "eqls-rec: %s\n", message);
 }
 
-ReaderFiles::ReaderFiles(const std::string& dir, const std::string& year, std::FILE* err) {
+ReaderFiles::ReaderFiles(const std::string& dir, const std::string& year, bool wait,
+                         std::FILE* err) {
+    if (!lock_for_reading(dir, year, wait, lock_, err)) return;
     if (const int folder_errno = folder_fault(dir)) {
         std::fprintf(err, "eqls-rec: %s: %s\n", dir.c_str(), std::strerror(folder_errno));
         return;

@@ -8,14 +8,17 @@
 
 #include "data/core.hpp"
 #include "data/record_file.hpp"
+#include "folder_lock.hpp"
 
 namespace rectool {
 
 class ReaderFiles {
 public:
-    // Opens DIR/masYY.rec, checks its header, then opens DIR/subYY.rec; a
-    // failure is told on err as "eqls-rec: " and the reader's message.
-    ReaderFiles(const std::string& dir, const std::string& year, std::FILE* err);
+    // Takes the folder's lock for reading (waiting for a build where wait
+    // says so), opens DIR/masYY.rec, checks its header, then opens
+    // DIR/subYY.rec; a failure is told on err as "eqls-rec: " and the
+    // reader's message. The lock is held as long as the files.
+    ReaderFiles(const std::string& dir, const std::string& year, bool wait, std::FILE* err);
     ReaderFiles(const ReaderFiles&) = delete;
     ReaderFiles& operator=(const ReaderFiles&) = delete;
 
@@ -25,6 +28,7 @@ public:
     RecordFile& directories() { return directories_; }
 
 private:
+    FolderLock lock_;
     RecordFile persons_;
     RecordFile directories_;
     int total_ = 0;

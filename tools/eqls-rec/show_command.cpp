@@ -9,7 +9,6 @@
 #include "data/messages.hpp"
 #include "dump.hpp"
 #include "reader_files.hpp"
-#include "replacement.hpp"
 #include "vcard.hpp"
 
 namespace rectool {
@@ -62,9 +61,7 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
                          err, status))
         return status;
     if (!query.by_name) query.text = p.operands[2];
-    FolderLock lock;
-    if (!lock_for_reading(p.operands[0], p.operands[1], wait_of(p), lock, err)) return 1;
-    ReaderFiles files(p.operands[0], p.operands[1], err);
+    ReaderFiles files(p.operands[0], p.operands[1], wait_of(p), err);
     char stud[rec::kRecordSize];
     if (!files.ready() || !look_up(files, query, stud, err)) return 1;
     const std::string_view record(stud, sizeof stud);
