@@ -14,25 +14,39 @@ namespace {
 
 using recwriter::person;
 
+// A person file of these bytes in a folder of its own, opened as the reader
+// opens it.
+class OpenedPersons {
+public:
+    explicit OpenedPersons(const std::vector<unsigned char>& bytes) {
+        dir_.write("persons.rec", bytes);
+        EXPECT_TRUE(file_.open("persons.rec"));
+    }
+    core::Persons persons() { return {file_, core::check_header(file_).total}; }
+
+private:
+    test::TempDir dir_;
+    RecordFile file_;
+};
+
+// A directory name and the persons filed under it.
+struct Count {
+    std::string name;
+    std::int32_t count;
+};
+
 TEST(DirectoryCounts, AreTheSizesOfTheListings) {
-    test::TempDir dir;
-    dir.write("persons.rec",
-              recwriter::person_file({
-                  // Both slices hold the name: listed, and counted, twice.
-                  person({{"idno", "98A001"}, {"state", "Lima"}, {"city", "LIMA"}}),
-                  person({{"idno", "98A002"}, {"name", "Ana"}, {"occupation", "lima"}}),
-                  // The name from its 16th character is slice 1.
-                  person({{"idno", "98A003"}, {"name", "Fifteen lettersOslo"}}),
-                  person({{"idno", "98A004"}, {"city", "J\x81rgen"}, {"race", "Chef"}}),
-                  person({{"idno", "98A005"}, {"state", std::string(21, 'L')}}),
-              }));
-    RecordFile file;
-    ASSERT_TRUE(file.open("persons.rec"));
-    const core::Persons persons{file, core::check_header(file).total};
-    const struct {
-        std::string name;
-        std::int32_t count;
-    } cases[] = {
+    OpenedPersons opened(recwriter::person_file({
+        // Both slices hold the name: listed, and counted, twice.
+        person({{"idno", "98A001"}, {"state", "Lima"}, {"city", "LIMA"}}),
+        person({{"idno", "98A002"}, {"name", "Ana"}, {"occupation", "lima"}}),
+        // The name from its 16th character is slice 1.
+        person({{"idno", "98A003"}, {"name", "Fifteen lettersOslo"}}),
+        person({{"idno", "98A004"}, {"city", "J\x81rgen"}, {"race", "Chef"}}),
+        person({{"idno", "98A005"}, {"state", std::string(21, 'L')}}),
+    }));
+    const core::Persons persons = opened.persons();
+    const Count cases[] = {
         {"Lima", 3},
         {"lIMA", 3},       // case aside, the same directory
         {"oslo", 1},       // a slice that starts inside the name
@@ -87,15 +101,9 @@ TEST(DirectoryCounts, TellApartNamesThatShareTheirFirstWord) {
                   bytes.begin() + rec::person_offset(static_cast<int>(r)) +
                       rec::slice_offset(held[r].slice));
     }
-    test::TempDir dir;
-    dir.write("persons.rec", bytes);
-    RecordFile file;
-    ASSERT_TRUE(file.open("persons.rec"));
-    const core::Persons persons{file, core::check_header(file).total};
-    const struct {
-        std::string name;
-        std::int32_t count;
-    } cases[] = {
+    OpenedPersons opened(bytes);
+    const core::Persons persons = opened.persons();
+    const Count cases[] = {
         {"NEW YORK", 1},  // its NUL in the second word
         {"New York City", 2},
         {"NEW YORK CIT", 0},

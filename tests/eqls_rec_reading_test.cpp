@@ -115,13 +115,14 @@ TEST(EqlsRecReading, RefusesToReadWhenTheSharedLockDoesNotComeBack) {
     EXPECT_EQ(rectest::run(build("new.csv", "98", "between-renames:KILL")).status, 137);
     // The third flock: shared, exclusive to settle the journal, shared again.
     Launch reading{kReadings[0], {"ASAN_OPTIONS=detect_leaks=0"}};
-    reading.wrapper = {"strace", "-f", "-qq", "-o", "/dev/null",
-                       "-e", "inject=flock:error=ENOLCK:when=3", "--"};
+    reading.wrapper = {
+        "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=flock:error=ENOLCK:when=3", "--"};
     const Finished read = rectest::run(reading);
     EXPECT_EQ(read.status, 1);
     EXPECT_EQ(read.out, "");
-    EXPECT_EQ(read.err, rectest::kFinishedInOut +
-                            "eqls-rec: out: cannot lock the folder for reading: No locks available\n");
+    EXPECT_EQ(read.err,
+              rectest::kFinishedInOut +
+                  "eqls-rec: out: cannot lock the folder for reading: No locks available\n");
     EXPECT_EQ(files_in("out"), kJustThePair);
 }
 

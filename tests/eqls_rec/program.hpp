@@ -90,7 +90,8 @@ public:
             ::dup2(out, 1);
             ::dup2(err_, 2);
             std::vector<char*> argv;
-            for (const std::string& w : launch.wrapper) argv.push_back(const_cast<char*>(w.c_str()));
+            for (const std::string& w : launch.wrapper)
+                argv.push_back(const_cast<char*>(w.c_str()));
             argv.push_back(const_cast<char*>(EQLS_REC_PROGRAM));
             for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
