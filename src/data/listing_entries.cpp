@@ -92,13 +92,16 @@ private:
 constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices) + 8;
 
 // What a scan of some records finds: each person who matches, once, with the
-// key of the name; for each slice the persons (indexes into refnos) whose
-// slice holds the word, ascending; and the persons in name order.
+// key of the name and the slices that hold the word (bit k for slice k); the
+// persons in name order, with their keys in that order side by side, so that
+// the merge of two scans reads each scan's keys straight through.
 struct Found {
     std::vector<int> refnos;
     std::vector<sortname::Key> keys;
-    std::array<std::vector<std::uint32_t>, rec::kSlices> matches;
+    std::vector<std::uint8_t> slices;
+    unsigned any_slices = 0;  // every slice that holds the word for someone
     std::vector<std::uint32_t> sorted;
+    std::vector<sortname::Key> sorted_keys;
     std::vector<int> rank;  // of each person, among the names of every part
 };
 
@@ -115,6 +118,11 @@ int records_held(const core::Persons& persons) {
 // records past those held are read through the file's position, so one scan
 // that reaches past them may run beside scans of held records.
 void scan(const core::Persons& persons, const SliceMatch& match, int first, int end, Found& found) {
+    // At most every record matches: the vectors never move while they grow.
+    const auto most = static_cast<std::size_t>(std::max(end - first, 0));
+    found.refnos.reserve(most);
+    found.keys.reserve(most);
+    found.slices.reserve(most);
     char copy[kSpan];
     for (int c = first; c < end; ++c) {
         // The slices of a record ahead are fetched while these are compared.
@@ -127,22 +135,22 @@ void scan(const core::Persons& persons, const SliceMatch& match, int first, int 
             persons.file.read(copy);
             slices = copy;
         }
-        unsigned may = match.candidates(slices);
-        bool named = false;
-        for (; may; may &= may - 1) {
+        unsigned held = 0;
+        for (unsigned may = match.candidates(slices); may; may &= may - 1) {
             const int k = std::countr_zero(may);
-            if (!match(slices + rec::slice_offset(k))) continue;
-            if (!named) {
-                found.refnos.push_back(c);
-                found.keys.push_back(
-                    fold_key<sortname::kNameBytes>(slices + rec::kFields[rec::NAME].offset));
-                named = true;
-            }
-            found.matches[static_cast<std::size_t>(k)].push_back(
-                static_cast<std::uint32_t>(found.refnos.size() - 1));
+            if (match(slices + rec::slice_offset(k))) held |= 1u << k;
         }
+        if (!held) continue;
+        found.refnos.push_back(c);
+        found.keys.push_back(
+            fold_key<sortname::kNameBytes>(slices + rec::kFields[rec::NAME].offset));
+        found.slices.push_back(static_cast<std::uint8_t>(held));
+        found.any_slices |= held;
     }
     found.sorted = key_order<sortname::kNameBytes>(found.keys);
+    found.sorted_keys.resize(found.sorted.size());
+    for (std::size_t p = 0; p < found.sorted.size(); ++p)
+        found.sorted_keys[p] = found.keys[found.sorted[p]];
 }
 
 // Ranks the persons of both parts among the distinct names of them both,
@@ -150,23 +158,25 @@ void scan(const core::Persons& persons, const SliceMatch& match, int first, int 
 int rank_parts(Found& first, Found& second) {
     first.rank.resize(first.keys.size());
     second.rank.resize(second.keys.size());
+    const std::size_t m = first.sorted.size(), n = second.sorted.size();
     std::size_t i = 0, j = 0;
     const sortname::Key* last = nullptr;
     int rank = -1;
-    while (i < first.sorted.size() || j < second.sorted.size()) {
-        bool from_second = i == first.sorted.size();
-        if (!from_second && j < second.sorted.size()) {
-            const sortname::Key& a = first.keys[first.sorted[i]];
-            const sortname::Key& b = second.keys[second.sorted[j]];
+    while (i < m || j < n) {
+        bool from_second = i == m;
+        if (!from_second && j < n) {
+            const sortname::Key& a = first.sorted_keys[i];
+            const sortname::Key& b = second.sorted_keys[j];
             // Most first words differ: the test that picks a side is then a
             // value, not a branch to guess.
             from_second = a[0] != b[0] ? b[0] < a[0] : compare_keys<sortname::kNameBytes>(b, a) < 0;
         }
         Found& part = from_second ? second : first;
-        const std::uint32_t p = part.sorted[from_second ? j++ : i++];
-        if (!last || compare_keys<sortname::kNameBytes>(*last, part.keys[p]) != 0) ++rank;
-        part.rank[p] = rank;
-        last = &part.keys[p];
+        const std::size_t at = from_second ? j++ : i++;
+        const sortname::Key& key = part.sorted_keys[at];
+        if (!last || compare_keys<sortname::kNameBytes>(*last, key) != 0) ++rank;
+        part.rank[part.sorted[at]] = rank;
+        last = &key;
     }
     return rank + 1;
 }
@@ -262,13 +272,15 @@ std::vector<int> listing_entries(const Persons& persons, const char* cls) {
     const int ranks = rank_parts(found[0], found[1]);
     std::size_t sumall = 0;
     for (const Found& part : found)
-        for (const std::vector<std::uint32_t>& slice : part.matches) sumall += slice.size();
+        for (std::uint8_t held : part.slices) sumall += static_cast<std::size_t>(std::popcount(held));
     std::vector<int> rank, record;
     rank.reserve(sumall);
     record.reserve(sumall);
-    for (std::size_t k = 0; k < rec::kSlices; ++k) {
+    for (unsigned k = 0; k < rec::kSlices; ++k) {
         for (const Found& part : found) {
-            for (std::uint32_t p : part.matches[k]) {
+            if (!(part.any_slices >> k & 1)) continue;
+            for (std::size_t p = 0; p < part.slices.size(); ++p) {
+                if (!(part.slices[p] >> k & 1)) continue;
                 rank.push_back(part.rank[p]);
                 record.push_back(part.refnos[p]);
             }
