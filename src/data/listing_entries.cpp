@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "data/core.hpp"
-#include "data/insertion_order.hpp"
+#include "data/listing_order.hpp"
 #include "data/sortname.hpp"
 #include "text/case_fold.hpp"
 
 namespace {
+
+using listing::Found;
+using listing::Ordering;
 
 constexpr int kAhead = 16;  // records
 
@@ -91,20 +94,6 @@ private:
 // The slices and the bytes the matcher reads past the last one.
 constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices) + 8;
 
-// What a scan of some records finds: each person who matches, once, with the
-// key of the name and the slices that hold the word (bit k for slice k); the
-// persons in name order, with their keys in that order side by side, so that
-// the merge of two scans reads each scan's keys straight through.
-struct Found {
-    std::vector<int> refnos;
-    std::vector<sortname::Key> keys;
-    std::vector<std::uint8_t> slices;
-    unsigned any_slices = 0;  // every slice that holds the word for someone
-    std::vector<std::uint32_t> sorted;
-    std::vector<sortname::Key> sorted_keys;
-    std::vector<int> rank;  // of each person, among the names of every part
-};
-
 // The records from 0 whose slices the file holds whole, at most persons.total.
 int records_held(const core::Persons& persons) {
     constexpr std::size_t kFirst = rec::kHeaderSize + kSpan;
@@ -149,36 +138,14 @@ void scan(const core::Persons& persons, const SliceMatch& match, int first, int 
     }
     found.sorted = key_order<sortname::kNameBytes>(found.keys);
     found.sorted_keys.resize(found.sorted.size());
-    for (std::size_t p = 0; p < found.sorted.size(); ++p)
-        found.sorted_keys[p] = found.keys[found.sorted[p]];
-}
-
-// Ranks the persons of both parts among the distinct names of them both,
-// from the parts' own orders merged; the number of ranks.
-int rank_parts(Found& first, Found& second) {
-    first.rank.resize(first.keys.size());
-    second.rank.resize(second.keys.size());
-    const std::size_t m = first.sorted.size(), n = second.sorted.size();
-    std::size_t i = 0, j = 0;
-    const sortname::Key* last = nullptr;
-    int rank = -1;
-    while (i < m || j < n) {
-        bool from_second = i == m;
-        if (!from_second && j < n) {
-            const sortname::Key& a = first.sorted_keys[i];
-            const sortname::Key& b = second.sorted_keys[j];
-            // Most first words differ: the test that picks a side is then a
-            // value, not a branch to guess.
-            from_second = a[0] != b[0] ? b[0] < a[0] : compare_keys<sortname::kNameBytes>(b, a) < 0;
-        }
-        Found& part = from_second ? second : first;
-        const std::size_t at = from_second ? j++ : i++;
-        const sortname::Key& key = part.sorted_keys[at];
-        if (!last || compare_keys<sortname::kNameBytes>(*last, key) != 0) ++rank;
-        part.rank[part.sorted[at]] = rank;
-        last = &key;
+    found.sorted_refnos.resize(found.sorted.size());
+    found.sorted_entries.resize(found.sorted.size());
+    for (std::size_t at = 0; at < found.sorted.size(); ++at) {
+        const std::uint32_t p = found.sorted[at];
+        found.sorted_keys[at] = found.keys[p];
+        found.sorted_refnos[at] = found.refnos[p];
+        found.sorted_entries[at] = static_cast<std::uint8_t>(std::popcount(found.slices[p]));
     }
-    return rank + 1;
 }
 
 // Below this many records held a second half, and its thread, cost more
@@ -247,9 +214,9 @@ int slice_matches(const Persons& persons, long offset, const char* word, int wle
 }
 
 // One pass over the file: each record's seven slices read at once, the
-// matches kept per slice; then slice by slice into the order binary
+// slices that hold the word kept per person; then into the order binary
 // insertion gives, as seven searches one after the other would add them to
-// the name order. The name of a person who matches lies in the bytes read:
+// the name order, slice by slice. The name of a person who matches lies in the bytes read:
 // its key is folded there, once for all the person's slices, and the order
 // need not read it again. A big file is scanned, and its persons put in name
 // order, in two halves, at once where a second processor is there, each into
@@ -269,28 +236,9 @@ std::vector<int> listing_entries(const Persons& persons, const char* cls) {
     scan(persons, match, 0, split, found[0]);
     second.join();
 
-    const int ranks = rank_parts(found[0], found[1]);
-    std::size_t sumall = 0;
-    for (const Found& part : found)
-        for (std::uint8_t held : part.slices) sumall += static_cast<std::size_t>(std::popcount(held));
-    std::vector<int> rank, record;
-    rank.reserve(sumall);
-    record.reserve(sumall);
-    for (unsigned k = 0; k < rec::kSlices; ++k) {
-        for (const Found& part : found) {
-            if (!(part.any_slices >> k & 1)) continue;
-            for (std::size_t p = 0; p < part.slices.size(); ++p) {
-                if (!(part.slices[p] >> k & 1)) continue;
-                rank.push_back(part.rank[p]);
-                record.push_back(part.refnos[p]);
-            }
-        }
-    }
-    const std::vector<int> place = insertion_places(rank, ranks);
-    std::vector<int> order(record.size());
-    for (std::size_t e = 0; e < record.size(); ++e)
-        order[static_cast<std::size_t>(place[e])] = record[e];
-    return order;
+    Ordering ordering(found);
+    ordering.merge();
+    return ordering.lay();
 }
 
 std::size_t read_shown(const Persons& persons, int r, long offset, int len, char* string) {
