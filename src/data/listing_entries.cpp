@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "data/core.hpp"
-#include "data/insertion_order.hpp"
+#include "data/listing_order.hpp"
 #include "data/sortname.hpp"
 #include "text/case_fold.hpp"
 
 namespace {
+
+using listing::Found;
+using listing::Ordering;
 
 constexpr int kAhead = 16;  // records
 
@@ -91,17 +94,6 @@ private:
 // The slices and the bytes the matcher reads past the last one.
 constexpr std::size_t kSpan = rec::slice_offset(rec::kSlices) + 8;
 
-// What a scan of some records finds: each person who matches, once, with the
-// key of the name; for each slice the persons (indexes into refnos) whose
-// slice holds the word, ascending; and the persons in name order.
-struct Found {
-    std::vector<int> refnos;
-    std::vector<sortname::Key> keys;
-    std::array<std::vector<std::uint32_t>, rec::kSlices> matches;
-    std::vector<std::uint32_t> sorted;
-    std::vector<int> rank;  // of each person, among the names of every part
-};
-
 // The records from 0 whose slices the file holds whole, at most persons.total.
 int records_held(const core::Persons& persons) {
     constexpr std::size_t kFirst = rec::kHeaderSize + kSpan;
@@ -115,6 +107,11 @@ int records_held(const core::Persons& persons) {
 // records past those held are read through the file's position, so one scan
 // that reaches past them may run beside scans of held records.
 void scan(const core::Persons& persons, const SliceMatch& match, int first, int end, Found& found) {
+    // At most every record matches: the vectors never move while they grow.
+    const auto most = static_cast<std::size_t>(std::max(end - first, 0));
+    found.refnos.reserve(most);
+    found.keys.reserve(most);
+    found.slices.reserve(most);
     char copy[kSpan];
     for (int c = first; c < end; ++c) {
         // The slices of a record ahead are fetched while these are compared.
@@ -127,48 +124,28 @@ void scan(const core::Persons& persons, const SliceMatch& match, int first, int 
             persons.file.read(copy);
             slices = copy;
         }
-        unsigned may = match.candidates(slices);
-        bool named = false;
-        for (; may; may &= may - 1) {
+        unsigned held = 0;
+        for (unsigned may = match.candidates(slices); may; may &= may - 1) {
             const int k = std::countr_zero(may);
-            if (!match(slices + rec::slice_offset(k))) continue;
-            if (!named) {
-                found.refnos.push_back(c);
-                found.keys.push_back(
-                    fold_key<sortname::kNameBytes>(slices + rec::kFields[rec::NAME].offset));
-                named = true;
-            }
-            found.matches[static_cast<std::size_t>(k)].push_back(
-                static_cast<std::uint32_t>(found.refnos.size() - 1));
+            if (match(slices + rec::slice_offset(k))) held |= 1u << k;
         }
+        if (!held) continue;
+        found.refnos.push_back(c);
+        found.keys.push_back(
+            fold_key<sortname::kNameBytes>(slices + rec::kFields[rec::NAME].offset));
+        found.slices.push_back(static_cast<std::uint8_t>(held));
+        found.any_slices |= held;
     }
     found.sorted = key_order<sortname::kNameBytes>(found.keys);
-}
-
-// Ranks the persons of both parts among the distinct names of them both,
-// from the parts' own orders merged; the number of ranks.
-int rank_parts(Found& first, Found& second) {
-    first.rank.resize(first.keys.size());
-    second.rank.resize(second.keys.size());
-    std::size_t i = 0, j = 0;
-    const sortname::Key* last = nullptr;
-    int rank = -1;
-    while (i < first.sorted.size() || j < second.sorted.size()) {
-        bool from_second = i == first.sorted.size();
-        if (!from_second && j < second.sorted.size()) {
-            const sortname::Key& a = first.keys[first.sorted[i]];
-            const sortname::Key& b = second.keys[second.sorted[j]];
-            // Most first words differ: the test that picks a side is then a
-            // value, not a branch to guess.
-            from_second = a[0] != b[0] ? b[0] < a[0] : compare_keys<sortname::kNameBytes>(b, a) < 0;
-        }
-        Found& part = from_second ? second : first;
-        const std::uint32_t p = part.sorted[from_second ? j++ : i++];
-        if (!last || compare_keys<sortname::kNameBytes>(*last, part.keys[p]) != 0) ++rank;
-        part.rank[p] = rank;
-        last = &part.keys[p];
+    found.sorted_keys.resize(found.sorted.size());
+    found.sorted_refnos.resize(found.sorted.size());
+    found.sorted_entries.resize(found.sorted.size());
+    for (std::size_t at = 0; at < found.sorted.size(); ++at) {
+        const std::uint32_t p = found.sorted[at];
+        found.sorted_keys[at] = found.keys[p];
+        found.sorted_refnos[at] = found.refnos[p];
+        found.sorted_entries[at] = static_cast<std::uint8_t>(std::popcount(found.slices[p]));
     }
-    return rank + 1;
 }
 
 // Below this many records held a second half, and its thread, cost more
@@ -237,9 +214,9 @@ int slice_matches(const Persons& persons, long offset, const char* word, int wle
 }
 
 // One pass over the file: each record's seven slices read at once, the
-// matches kept per slice; then slice by slice into the order binary
+// slices that hold the word kept per person; then into the order binary
 // insertion gives, as seven searches one after the other would add them to
-// the name order. The name of a person who matches lies in the bytes read:
+// the name order, slice by slice. The name of a person who matches lies in the bytes read:
 // its key is folded there, once for all the person's slices, and the order
 // need not read it again. A big file is scanned, and its persons put in name
 // order, in two halves, at once where a second processor is there, each into
@@ -259,26 +236,9 @@ std::vector<int> listing_entries(const Persons& persons, const char* cls) {
     scan(persons, match, 0, split, found[0]);
     second.join();
 
-    const int ranks = rank_parts(found[0], found[1]);
-    std::size_t sumall = 0;
-    for (const Found& part : found)
-        for (const std::vector<std::uint32_t>& slice : part.matches) sumall += slice.size();
-    std::vector<int> rank, record;
-    rank.reserve(sumall);
-    record.reserve(sumall);
-    for (std::size_t k = 0; k < rec::kSlices; ++k) {
-        for (const Found& part : found) {
-            for (std::uint32_t p : part.matches[k]) {
-                rank.push_back(part.rank[p]);
-                record.push_back(part.refnos[p]);
-            }
-        }
-    }
-    const std::vector<int> place = insertion_places(rank, ranks);
-    std::vector<int> order(record.size());
-    for (std::size_t e = 0; e < record.size(); ++e)
-        order[static_cast<std::size_t>(place[e])] = record[e];
-    return order;
+    Ordering ordering(found);
+    ordering.merge();
+    return ordering.lay();
 }
 
 std::size_t read_shown(const Persons& persons, int r, long offset, int len, char* string) {
