@@ -12,6 +12,7 @@
 #include "csv_reader.hpp"
 #include "data/number_field.hpp"
 #include "record_writer.hpp"
+#include "text/byte_words.hpp"
 #include "text/case_fold.hpp"
 #include "text/cp437_text.hpp"
 
@@ -120,42 +121,52 @@ std::string readme_break(rec::FieldId id) {
     return why + "put the text after it into the next readme field, " + rec::kFields[id + 1].name;
 }
 
-// The most rows a CSV text can hold after its header: one a line.
+// The most rows a CSV text can hold after its header: one a line. Counted
+// sixteen bytes a step, as it looks at every byte of megabytes: each lane of
+// a counter adds the line feeds of its column, up to 255 chunks at a time.
 std::size_t rows_at_most(std::string_view text) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    using bytewise::Chunk, bytewise::kChunk;
+    std::size_t rows = 0, at = 0;
+    while (at + kChunk <= text.size()) {
+        Chunk lanes{};
+        for (int n = 0; n < 255 && at + kChunk <= text.size(); ++n, at += kChunk)
+            lanes -= reinterpret_cast<Chunk>(bytewise::load_chunk(text.data() + at) == '\n');
+        for (std::size_t i = 0; i < kChunk; ++i) rows += lanes[i];
+    }
+    return rows + static_cast<std::size_t>(std::count(text.begin() + at, text.end(), '\n'));
 }
 
-// The identifiers taken so far, letters a-z folded, each with its line: an
+// The identifiers taken so far, letters a-z folded, each with its person: an
 // open-addressed table, sized once to stay at most half full for the rows
-// the text can hold.
+// the text can hold, of one word a slot (the six bytes, and the person in
+// the two above them), so that a probe reads one place of the table.
 class Identifiers {
 public:
-    void reserve(std::size_t most) {
-        keys_.assign(std::bit_ceil(2 * most + 1), 0);
-        lines_.resize(keys_.size());
-    }
+    void reserve(std::size_t most) { slots_.assign(std::bit_ceil(2 * most + 1), 0); }
 
-    // The line of an earlier identifier equal to idno (6 bytes, none a NUL),
-    // or nullopt after taking it with line.
-    std::optional<int> insert(std::string_view idno, int line) {
+    // The person of an earlier identifier equal to idno (6 bytes, none a
+    // NUL), or nullopt after taking it for person.
+    std::optional<int> insert(std::string_view idno, int person) {
         std::uint64_t key = 0;  // never 0, which marks an empty slot
         for (char c : idno)
             key = key << 8 | static_cast<unsigned>(fold::upper(static_cast<unsigned char>(c)));
-        const std::size_t mask = keys_.size() - 1;
+        const std::size_t mask = slots_.size() - 1;
         for (auto s = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;;
              s = (s + 1) & mask) {
-            if (keys_[s] == key) return lines_[s];
-            if (keys_[s] == 0) {
-                keys_[s] = key;
-                lines_[s] = line;
+            const std::uint64_t slot = slots_[s];
+            if ((slot & kKeyBits) == key) return static_cast<int>(slot >> 48);
+            if (slot == 0) {
+                slots_[s] = key | static_cast<std::uint64_t>(person) << 48;
                 return std::nullopt;
             }
         }
     }
 
 private:
-    std::vector<std::uint64_t> keys_;
-    std::vector<int> lines_;
+    static constexpr std::uint64_t kKeyBits = (std::uint64_t{1} << 48) - 1;
+    static_assert(rec::kMaxPersons < 1 << 16);
+
+    std::vector<std::uint64_t> slots_;
 };
 
 // Asks for the memory of a buffer of megabytes in large pages where the
@@ -168,10 +179,27 @@ void in_large_pages(void* data, std::size_t size) {
     if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
+// A value's bytes into its place in a record, in words that may overlap but
+// never pass its end: values are short, and a call to memcpy for each of the
+// twenty of a row cost more than the copy.
+void put_value(unsigned char* to, const char* from, std::size_t size) {
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8) std::memcpy(to + at, from + at, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+        to[0] = static_cast<unsigned char>(from[0]);
+        to[size / 2] = static_cast<unsigned char>(from[size / 2]);
+        to[size - 1] = static_cast<unsigned char>(from[size - 1]);
+    }
+}
+
 class ProfileReader {
 public:
-    ProfileReader(const SourceText& source, PersonRecords& persons)
-        : path_(source.path), text_(source.text), persons_(persons) {}
+    ProfileReader(const SourceText& source, PersonRecords& persons, PersonSink& sink)
+        : path_(source.path), text_(source.text), persons_(persons), sink_(sink) {}
 
     // The refusals go to refusals: those of the rows, or, when the CSV itself
     // is malformed, that fault alone.
@@ -216,6 +244,7 @@ private:
         persons_.file.assign(static_cast<std::size_t>(rec::kHeaderSize), 0);
         persons_.lines.reserve(most);
         identifiers_.reserve(most);
+        sink_.expect(most);
     }
 
     // The row's values straight into the next record, which stays only when
@@ -237,7 +266,8 @@ private:
             ok = take_value(row[c], id, printable, persons_.file.data() + start) && ok;
         }
         if (ok && unique_identifier(lines[rec::IDNO], start)) {
-            persons_.lines.push_back(lines);
+            persons_.lines.push_back({lines[rec::IDNO], lines[rec::NAME]});
+            sink_.taken(persons_, persons_.count() - 1, lines);
             return;
         }
         persons_.file.resize(start);
@@ -255,7 +285,7 @@ private:
             found_.add(path_, cell.line, rec::kFields[id].name, *reason);
             return false;
         }
-        std::memcpy(record + rec::kFields[id].offset, bytes.data(), bytes.size());
+        put_value(record + rec::kFields[id].offset, bytes.data(), bytes.size());
         return true;
     }
 
@@ -280,17 +310,18 @@ private:
     bool unique_identifier(int line, std::size_t record) {
         const auto* at = reinterpret_cast<const char*>(persons_.file.data()) + record;
         const std::string_view idno(at, 6);
-        const std::optional<int> earlier = identifiers_.insert(idno, line);
+        const std::optional<int> earlier = identifiers_.insert(idno, persons_.count());
         if (!earlier) return true;
         found_.add(path_, line, "idno",
                    text::cp437_to_utf8(idno, false) + " is already the identifier on line " +
-                       std::to_string(*earlier));
+                       std::to_string(persons_.lines[static_cast<std::size_t>(*earlier)].idno));
         return false;
     }
 
     const std::string& path_;
     std::string_view text_;
     PersonRecords& persons_;
+    PersonSink& sink_;
     Refusals found_;
     std::vector<std::string> header_;
     Columns columns_;
@@ -300,9 +331,10 @@ private:
 
 }  // namespace
 
-void read_profiles(const SourceText& source, PersonRecords& persons, Refusals& refusals) {
+void read_profiles(const SourceText& source, PersonRecords& persons, Refusals& refusals,
+                   PersonSink& sink) {
     persons = {};
-    ProfileReader(source, persons).read(refusals);
+    ProfileReader(source, persons, sink).read(refusals);
 }
 
 }  // namespace rectool

@@ -1,0 +1,99 @@
+#include "name_list.hpp"
+
+#include <cstring>
+
+#include "text/byte_words.hpp"
+#include "text/case_fold.hpp"
+
+namespace rectool {
+
+namespace {
+
+// The word of name's bytes from byte 8 * w on, the first byte lowest, zeros
+// past its end; a name that goes on past the word is read a word at once,
+// and the rest of one that ends in it from its last eight bytes (never from
+// past its end, nor through a copy in memory, which a load of the next
+// instant could not take straight from the stores).
+std::uint64_t name_word(std::string_view name, std::size_t w) {
+    const std::size_t from = 8 * w;
+    if (from >= name.size()) return 0;
+    if (from + 8 <= name.size()) return bytewise::load_low_first(name.data() + from);
+    const std::size_t n = name.size() - from;
+    if (name.size() >= 8)
+        return bytewise::load_low_first(name.data() + name.size() - 8) >> (64 - 8 * n);
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        word |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    return word;
+}
+
+}  // namespace
+
+std::optional<int> SeenNames::insert(std::string_view name, int line) {
+    Entry entry;
+    for (std::size_t w = 0; w < std::size(entry.words); ++w)
+        entry.words[w] = fold::upper8(name_word(name, w));
+    entry.size = static_cast<int>(name.size());
+    entry.line = line;
+    for (std::size_t s = hash_of(entry) & (slots_.size() - 1);; s = (s + 1) & (slots_.size() - 1)) {
+        if (slots_[s] < 0) {
+            slots_[s] = static_cast<int>(entries_.size());
+            entries_.push_back(entry);
+            if (2 * entries_.size() > slots_.size()) grow();
+            return std::nullopt;
+        }
+        const Entry& held = entries_[static_cast<std::size_t>(slots_[s])];
+        if (held.size == entry.size &&
+            std::memcmp(held.words, entry.words, sizeof entry.words) == 0)
+            return held.line;
+    }
+}
+
+std::size_t SeenNames::hash_of(const Entry& entry) {
+    std::uint64_t h = static_cast<std::uint64_t>(entry.size);
+    for (const std::uint64_t word : entry.words) {
+        h = (h ^ word) * 0x9E3779B97F4A7C15u;
+        h ^= h >> 29;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+void SeenNames::grow() {
+    slots_.assign(2 * slots_.size(), -1);
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+        std::size_t s = hash_of(entries_[e]) & (slots_.size() - 1);
+        while (slots_[s] >= 0) s = (s + 1) & (slots_.size() - 1);
+        slots_[s] = static_cast<int>(e);
+    }
+}
+
+namespace {
+
+std::optional<std::string> name_misfit(std::string_view name) {
+    if (name.size() > static_cast<std::size_t>(rec::kDirNameMax))
+        return std::to_string(name.size()) + " characters; a directory name takes at most " +
+               std::to_string(rec::kDirNameMax);
+    if (name.back() == ' ')
+        return "ends in a blank, which the directory field drops, so it could never be chosen";
+    return std::nullopt;
+}
+
+}  // namespace
+
+void NameList::add(std::string_view name, int line, std::string_view field) {
+    if (auto reason = name_misfit(name)) return refusals_.add(path_, line, field, *reason);
+    if (const std::optional<int> earlier = seen_.insert(name, line)) {
+        if (!merge_case_) {
+            refusals_.add(path_, line, field,
+                          "same name as line " + std::to_string(*earlier) + ", letter case aside");
+        }
+    } else if (names_.size() < static_cast<std::size_t>(rec::kMaxDirectories)) {
+        names_.emplace_back(name);
+    } else if (!over_) {
+        over_ = true;
+        refusals_.add(path_, line, field,
+                      "more than " + std::to_string(rec::kMaxDirectories) + " directories");
+    }
+}
+
+}  // namespace rectool
