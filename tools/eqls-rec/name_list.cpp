@@ -29,23 +29,23 @@ std::uint64_t name_word(std::string_view name, std::size_t w) {
 
 }  // namespace
 
-std::optional<int> SeenNames::insert(std::string_view name, int line) {
+int SeenNames::insert(std::string_view name, int line) {
     Entry entry;
     for (std::size_t w = 0; w < std::size(entry.words); ++w)
         entry.words[w] = fold::upper8(name_word(name, w));
     entry.size = static_cast<int>(name.size());
     entry.line = line;
-    for (std::size_t s = hash_of(entry) & (slots_.size() - 1);; s = (s + 1) & (slots_.size() - 1)) {
-        if (slots_[s] < 0) {
-            slots_[s] = static_cast<int>(entries_.size());
-            entries_.push_back(entry);
-            if (2 * entries_.size() > slots_.size()) grow();
-            return std::nullopt;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = hash_of(entry) & mask;; s = (s + 1) & mask) {
+        Entry& slot = slots_[s];
+        if (slot.size == 0) {
+            slot = entry;
+            if (2 * ++held_ > slots_.size()) grow();
+            return 0;
         }
-        const Entry& held = entries_[static_cast<std::size_t>(slots_[s])];
-        if (held.size == entry.size &&
-            std::memcmp(held.words, entry.words, sizeof entry.words) == 0)
-            return held.line;
+        if (slot.size == entry.size &&
+            std::memcmp(slot.words, entry.words, sizeof entry.words) == 0)
+            return slot.line;
     }
 }
 
@@ -59,11 +59,14 @@ std::size_t SeenNames::hash_of(const Entry& entry) {
 }
 
 void SeenNames::grow() {
-    slots_.assign(2 * slots_.size(), -1);
-    for (std::size_t e = 0; e < entries_.size(); ++e) {
-        std::size_t s = hash_of(entries_[e]) & (slots_.size() - 1);
-        while (slots_[s] >= 0) s = (s + 1) & (slots_.size() - 1);
-        slots_[s] = static_cast<int>(e);
+    std::vector<Entry> held(2 * slots_.size(), Entry{});
+    held.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Entry& entry : held) {
+        if (entry.size == 0) continue;
+        std::size_t s = hash_of(entry) & mask;
+        while (slots_[s].size != 0) s = (s + 1) & mask;
+        slots_[s] = entry;
     }
 }
 
@@ -82,10 +85,10 @@ std::optional<std::string> name_misfit(std::string_view name) {
 
 void NameList::add(std::string_view name, int line, std::string_view field) {
     if (auto reason = name_misfit(name)) return refusals_.add(path_, line, field, *reason);
-    if (const std::optional<int> earlier = seen_.insert(name, line)) {
+    if (const int earlier = seen_.insert(name, line)) {
         if (!merge_case_) {
             refusals_.add(path_, line, field,
-                          "same name as line " + std::to_string(*earlier) + ", letter case aside");
+                          "same name as line " + std::to_string(earlier) + ", letter case aside");
         }
     } else if (names_.size() < static_cast<std::size_t>(rec::kMaxDirectories)) {
         names_.emplace_back(name);

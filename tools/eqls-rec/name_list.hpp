@@ -16,26 +16,27 @@ namespace rectool {
 
 // The names seen so far, folded as the directory lookup compares them, each
 // with the line it was first seen on: an open-addressed table, at most half
-// full, of keys of three words, so that folding, hashing and comparing a
-// name take a few word operations (a build looks up four values a person).
+// full, of keys of three words held in the slots themselves, so that
+// folding, hashing and comparing a name take a few word operations and a
+// probe one read (a build looks up four values a person).
 class SeenNames {
 public:
-    // The line a name of at most rec::kDirNameMax bytes was first seen on, or
-    // nullopt when it is new and now taken, with line.
-    std::optional<int> insert(std::string_view name, int line);
+    // The line a name of 1 to rec::kDirNameMax bytes was first seen on, or 0
+    // (lines count from 1) when it is new and now taken, with line.
+    int insert(std::string_view name, int line);
 
 private:
     struct Entry {
         std::uint64_t words[(rec::kDirNameMax + 7) / 8];  // zeros after the name
-        int size;
+        int size;                                         // 0 in an empty slot
         int line;
     };
 
     static std::size_t hash_of(const Entry& entry);
     void grow();
 
-    std::vector<Entry> entries_;
-    std::vector<int> slots_ = std::vector<int>(1024, -1);
+    std::vector<Entry> slots_ = std::vector<Entry>(1024, Entry{});
+    std::size_t held_ = 0;
 };
 
 // Collects names in order, refusing what the directory field could not take.

@@ -138,35 +138,46 @@ std::size_t rows_at_most(std::string_view text) {
 
 // The identifiers taken so far, letters a-z folded, each with its person: an
 // open-addressed table, sized once to stay at most half full for the rows
-// the text can hold, of one word a slot (the six bytes, and the person in
-// the two above them), so that a probe reads one place of the table.
+// the text can hold, of four bytes a slot (16 bits of the hash, and one more
+// than the person), so that a probe reads one place of a table that stays
+// in the cache; the record is read only where the hashes agree.
 class Identifiers {
 public:
+    explicit Identifiers(const PersonRecords& persons) : persons_(persons) {}
+
     void reserve(std::size_t most) { slots_.assign(std::bit_ceil(2 * most + 1), 0); }
 
     // The person of an earlier identifier equal to idno (6 bytes, none a
     // NUL), or nullopt after taking it for person.
     std::optional<int> insert(std::string_view idno, int person) {
-        std::uint64_t key = 0;  // never 0, which marks an empty slot
-        for (char c : idno)
-            key = key << 8 | static_cast<unsigned>(fold::upper(static_cast<unsigned char>(c)));
+        const std::uint64_t key = key_of(idno);
+        const std::uint64_t hash = key * 0x9E3779B97F4A7C15u;
+        const auto tag = static_cast<std::uint32_t>(hash >> 48 << 16);
         const std::size_t mask = slots_.size() - 1;
-        for (auto s = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;;
-             s = (s + 1) & mask) {
-            const std::uint64_t slot = slots_[s];
-            if ((slot & kKeyBits) == key) return static_cast<int>(slot >> 48);
+        for (auto s = static_cast<std::size_t>(hash >> 20) & mask;; s = (s + 1) & mask) {
+            const std::uint32_t slot = slots_[s];
             if (slot == 0) {
-                slots_[s] = key | static_cast<std::uint64_t>(person) << 48;
+                slots_[s] = tag | static_cast<std::uint32_t>(person + 1);
                 return std::nullopt;
             }
+            const int holder = static_cast<int>(slot & 0xFFFF) - 1;
+            if ((slot ^ tag) >> 16 == 0 && key_of(persons_.value(holder, rec::IDNO)) == key)
+                return holder;
         }
     }
 
 private:
-    static constexpr std::uint64_t kKeyBits = (std::uint64_t{1} << 48) - 1;
-    static_assert(rec::kMaxPersons < 1 << 16);
+    static_assert(rec::kMaxPersons < 0xFFFF);
 
-    std::vector<std::uint64_t> slots_;
+    static std::uint64_t key_of(std::string_view idno) {
+        std::uint64_t key = 0;
+        for (char c : idno)
+            key = key << 8 | static_cast<unsigned>(fold::upper(static_cast<unsigned char>(c)));
+        return key;
+    }
+
+    const PersonRecords& persons_;
+    std::vector<std::uint32_t> slots_;
 };
 
 // Asks for the memory of a buffer of megabytes in large pages where the
@@ -199,7 +210,11 @@ void put_value(unsigned char* to, const char* from, std::size_t size) {
 class ProfileReader {
 public:
     ProfileReader(const SourceText& source, PersonRecords& persons, PersonSink& sink)
-        : path_(source.path), text_(source.text), persons_(persons), sink_(sink) {}
+        : path_(source.path),
+          text_(source.text),
+          persons_(persons),
+          sink_(sink),
+          identifiers_(persons) {}
 
     // The refusals go to refusals: those of the rows, or, when the CSV itself
     // is malformed, that fault alone.
@@ -258,12 +273,18 @@ private:
         }
         const std::size_t start = persons_.file.size();
         persons_.file.resize(start + static_cast<std::size_t>(rec::kRecordSize));
+        // Held apart from the vectors, which the record's byte stores could
+        // otherwise change for all the compiler knows, and so be read again
+        // for every value.
+        unsigned char* const record = persons_.file.data() + start;
+        const CsvField* const cells = row.data();
+        const rec::FieldId* const ids = columns_.data();
+        const std::size_t values = row.size();
         std::array<int, rec::kFieldCount> lines{};
         bool ok = true;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            const rec::FieldId id = columns_[c];
-            lines[id] = row[c].line;
-            ok = take_value(row[c], id, printable, persons_.file.data() + start) && ok;
+        for (std::size_t c = 0; c < values; ++c) {
+            lines[ids[c]] = cells[c].line;
+            ok = take_value(cells[c], ids[c], printable, record) && ok;
         }
         if (ok && unique_identifier(lines[rec::IDNO], start)) {
             persons_.lines.push_back({lines[rec::IDNO], lines[rec::NAME]});
@@ -277,21 +298,26 @@ private:
     bool take_value(const CsvField& cell, rec::FieldId id, bool printable, unsigned char* record) {
         if (!printable && !convert(cell, id)) return false;
         const std::string_view bytes = printable ? cell.text : value_;
-        // The reasons are written out only for a value that does not suit.
         if (misfit_of(id, bytes) != Misfit::None ||
-            core::number_fault(id, bytes) != core::NumberFault::None) {
-            auto reason = misfit(id, bytes);
-            if (!reason) reason = number_misfit(id, bytes);
-            found_.add(path_, cell.line, rec::kFields[id].name, *reason);
-            return false;
-        }
+            core::number_fault(id, bytes) != core::NumberFault::None)
+            return refuse(cell.line, id, bytes);
         put_value(record + rec::kFields[id].offset, bytes.data(), bytes.size());
         return true;
     }
 
+    // The reasons are written out only for a value that does not suit, and
+    // apart from the taking of the others.
+    [[gnu::noinline]] bool refuse(int line, rec::FieldId id, std::string_view bytes) {
+        auto reason = misfit(id, bytes);
+        if (!reason) reason = number_misfit(id, bytes);
+        found_.add(path_, line, rec::kFields[id].name, *reason);
+        return false;
+    }
+
     // The value as code page 437 into value_; false, with its refusal, when it
-    // has no such form or holds a control.
-    bool convert(const CsvField& cell, rec::FieldId id) {
+    // has no such form or holds a control. Out of line: most rows are
+    // printable ASCII and never come here.
+    [[gnu::noinline]] bool convert(const CsvField& cell, rec::FieldId id) {
         text::TextFault fault;
         const bool converted = text::utf8_to_cp437(cell.text, value_, fault);
         if (converted && !(text::has_control(value_) && text::find_control(cell.text, fault)))

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kNameRoom = rec::kFields[rec::NAME].room;
 constexpr int kWords = (kNameRoom + 7) / 8;
+// A person's number, one more, in the low half of a slot.
+static_assert(rec::kMaxPersons < 0xFFFF);
 static_assert(rec::kFields[rec::NAME].offset + 8 * kWords <= rec::kRecordSize);
 
 // A name as words of eight bytes, folded as the lookup compares them, the
@@ -56,17 +58,17 @@ void SameNames::add(std::string_view records, int person) {
     const FoldedName name = folded_name(records, person);
     if (name.words[0] == 0) return;  // an empty name
     const std::uint64_t hash = hash_of(name);
-    const std::uint64_t tag = hash >> 32 << 32;
+    const auto tag = static_cast<std::uint32_t>(hash >> 48 << 16);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-        const std::uint64_t slot = slots_[s];
+        const std::uint32_t slot = slots_[s];
         if (slot == 0) {
             slots_[s] = tag | static_cast<std::uint32_t>(person + 1);
             last_[static_cast<std::size_t>(person)] = person;
             return;
         }
-        const int holder = static_cast<int>(static_cast<std::uint32_t>(slot)) - 1;
-        if ((slot ^ tag) >> 32 == 0 && same(folded_name(records, holder), name)) {
+        const int holder = static_cast<int>(slot & 0xFFFF) - 1;
+        if ((slot ^ tag) >> 16 == 0 && same(folded_name(records, holder), name)) {
             int& tail = last_[static_cast<std::size_t>(holder)];
             next_[static_cast<std::size_t>(tail)] = person;
             tail = person;

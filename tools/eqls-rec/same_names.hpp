@@ -27,10 +27,10 @@ public:
     std::vector<std::vector<int>> groups() const;
 
 private:
-    // Each slot: the upper half of a name's hash, and one more than its first
-    // person; 0 marks an empty slot. One word a slot, so that a probe reads
-    // one place of the table.
-    std::vector<std::uint64_t> slots_;
+    // Each slot: 16 bits of a name's hash, and one more than its first
+    // person; 0 marks an empty slot. Four bytes a slot, so that a probe reads
+    // one place of a table that stays in the cache.
+    std::vector<std::uint32_t> slots_;
     // For each person the next of the same name, or -1; and for the first
     // person of a name, the last of it so far.
     std::vector<int> next_, last_;
