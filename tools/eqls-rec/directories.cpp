@@ -8,12 +8,28 @@
 
 namespace rectool {
 
+namespace {
+
+// One field's value into list, its key read from the record.
+template <rec::FieldId Id>
+void add_value(NameList& list, const char* record, int line) {
+    constexpr rec::Field f = rec::kFields[Id];
+    // Made once, not measured again for every value.
+    constexpr std::string_view field = f.name;
+    const char* at = record + f.offset;
+    const NameKey key = record_key<f.room>(at);
+    if (key.size > 0) list.add({at, static_cast<std::size_t>(key.size)}, key, line, field);
+}
+
+}  // namespace
+
 void PersonDirectories::add(const PersonRecords& persons, int person,
                             const std::array<int, rec::kFieldCount>& lines) {
-    for (rec::FieldId id : {rec::STATE, rec::CITY, rec::OCCUPATION, rec::RACE}) {
-        const std::string_view value = persons.value(person, id);
-        if (!value.empty()) list_.add(value, lines[id], rec::kFields[id].name);
-    }
+    const char* record = persons.records().data() + rec::kRecordSize * person;
+    add_value<rec::STATE>(list_, record, lines[rec::STATE]);
+    add_value<rec::CITY>(list_, record, lines[rec::CITY]);
+    add_value<rec::OCCUPATION>(list_, record, lines[rec::OCCUPATION]);
+    add_value<rec::RACE>(list_, record, lines[rec::RACE]);
 }
 
 std::vector<std::string> PersonDirectories::take(Refusals& refusals) {

@@ -1,13 +1,13 @@
 #include "name_list.hpp"
 
-#include <cstring>
-
 #include "text/byte_words.hpp"
 #include "text/case_fold.hpp"
 
 namespace rectool {
 
 namespace {
+
+constexpr std::size_t kWords = std::size(NameKey{}.words);
 
 // The word of name's bytes from byte 8 * w on, the first byte lowest, zeros
 // past its end; a name that goes on past the word is read a word at once,
@@ -29,29 +29,31 @@ std::uint64_t name_word(std::string_view name, std::size_t w) {
 
 }  // namespace
 
-int SeenNames::insert(std::string_view name, int line) {
-    Entry entry;
-    for (std::size_t w = 0; w < std::size(entry.words); ++w)
-        entry.words[w] = fold::upper8(name_word(name, w));
-    entry.size = static_cast<int>(name.size());
-    entry.line = line;
+NameKey name_key(std::string_view name) {
+    NameKey key;
+    for (std::size_t w = 0; w < kWords; ++w) key.words[w] = fold::upper8(name_word(name, w));
+    key.size = static_cast<int>(name.size());
+    return key;
+}
+
+int SeenNames::insert(const NameKey& key, int line) {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t s = hash_of(entry) & mask;; s = (s + 1) & mask) {
-        Entry& slot = slots_[s];
-        if (slot.size == 0) {
-            slot = entry;
+    for (std::size_t s = hash_of(key) & mask;; s = (s + 1) & mask) {
+        Slot& slot = slots_[s];
+        if (slot.key.size == 0) {
+            slot = {key, line};
             if (2 * ++held_ > slots_.size()) grow();
             return 0;
         }
-        if (slot.size == entry.size &&
-            std::memcmp(slot.words, entry.words, sizeof entry.words) == 0)
+        if (slot.key.size == key.size && slot.key.words[0] == key.words[0] &&
+            slot.key.words[1] == key.words[1] && slot.key.words[2] == key.words[2])
             return slot.line;
     }
 }
 
-std::size_t SeenNames::hash_of(const Entry& entry) {
-    std::uint64_t h = static_cast<std::uint64_t>(entry.size);
-    for (const std::uint64_t word : entry.words) {
+std::size_t SeenNames::hash_of(const NameKey& key) {
+    std::uint64_t h = static_cast<std::uint64_t>(key.size);
+    for (const std::uint64_t word : key.words) {
         h = (h ^ word) * 0x9E3779B97F4A7C15u;
         h ^= h >> 29;
     }
@@ -59,33 +61,25 @@ std::size_t SeenNames::hash_of(const Entry& entry) {
 }
 
 void SeenNames::grow() {
-    std::vector<Entry> held(2 * slots_.size(), Entry{});
+    std::vector<Slot> held(2 * slots_.size(), Slot{});
     held.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
-    for (const Entry& entry : held) {
-        if (entry.size == 0) continue;
-        std::size_t s = hash_of(entry) & mask;
-        while (slots_[s].size != 0) s = (s + 1) & mask;
-        slots_[s] = entry;
+    for (const Slot& slot : held) {
+        if (slot.key.size == 0) continue;
+        std::size_t s = hash_of(slot.key) & mask;
+        while (slots_[s].key.size != 0) s = (s + 1) & mask;
+        slots_[s] = slot;
     }
 }
 
-namespace {
-
-std::optional<std::string> name_misfit(std::string_view name) {
-    if (name.size() > static_cast<std::size_t>(rec::kDirNameMax))
-        return std::to_string(name.size()) + " characters; a directory name takes at most " +
-               std::to_string(rec::kDirNameMax);
-    if (name.back() == ' ')
-        return "ends in a blank, which the directory field drops, so it could never be chosen";
-    return std::nullopt;
+void NameList::add(std::string_view name, int line, std::string_view field) {
+    if (name.size() > static_cast<std::size_t>(rec::kDirNameMax)) return refuse(name, line, field);
+    add(name, name_key(name), line, field);
 }
 
-}  // namespace
-
-void NameList::add(std::string_view name, int line, std::string_view field) {
-    if (auto reason = name_misfit(name)) return refusals_.add(path_, line, field, *reason);
-    if (const int earlier = seen_.insert(name, line)) {
+void NameList::add(std::string_view name, const NameKey& key, int line, std::string_view field) {
+    if (name.back() == ' ') return refuse(name, line, field);
+    if (const int earlier = seen_.insert(key, line)) {
         if (!merge_case_) {
             refusals_.add(path_, line, field,
                           "same name as line " + std::to_string(earlier) + ", letter case aside");
@@ -97,6 +91,16 @@ void NameList::add(std::string_view name, int line, std::string_view field) {
         refusals_.add(path_, line, field,
                       "more than " + std::to_string(rec::kMaxDirectories) + " directories");
     }
+}
+
+void NameList::refuse(std::string_view name, int line, std::string_view field) {
+    if (name.size() > static_cast<std::size_t>(rec::kDirNameMax))
+        return refusals_.add(path_, line, field,
+                             std::to_string(name.size()) +
+                                 " characters; a directory name takes at most " +
+                                 std::to_string(rec::kDirNameMax));
+    refusals_.add(path_, line, field,
+                  "ends in a blank, which the directory field drops, so it could never be chosen");
 }
 
 }  // namespace rectool

@@ -3,39 +3,71 @@
 // the directory field takes.
 #pragma once
 
+#include <bit>
 #include <cstdint>
-#include <optional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/layout.hpp"
 #include "refusals.hpp"
+#include "text/byte_words.hpp"
+#include "text/case_fold.hpp"
 
 namespace rectool {
 
-// The names seen so far, folded as the directory lookup compares them, each
-// with the line it was first seen on: an open-addressed table, at most half
-// full, of keys of three words held in the slots themselves, so that
-// folding, hashing and comparing a name take a few word operations and a
-// probe one read (a build looks up four values a person).
+// A name of at most rec::kDirNameMax bytes as the directory lookup compares
+// it: its bytes folded in three words, the first byte lowest, zeros after
+// it; and its size, never 0.
+struct NameKey {
+    std::uint64_t words[(rec::kDirNameMax + 7) / 8];
+    int size;
+};
+
+NameKey name_key(std::string_view name);
+
+// The key of a value where a person record holds it, at `at` in a field of
+// Room bytes: the bytes after a value are zeros up to its room, so the key
+// is read a word at once. Its size is 0 for an empty value.
+template <int Room>
+NameKey record_key(const char* at) {
+    static_assert(Room <= rec::kDirNameMax + 1);
+    NameKey key;
+    int size = -1;
+    for (int w = 0; w < static_cast<int>(std::size(key.words)); ++w) {
+        const int past_room = 8 * (w + 1) - Room;
+        std::uint64_t word = past_room >= 8 ? 0 : bytewise::load_low_first(at + 8 * w);
+        if (past_room > 0 && past_room < 8) word &= ~std::uint64_t{0} >> (8 * past_room);
+        // A value is shorter than its room: its NUL is in one of the words.
+        const std::uint64_t zero = bytewise::zero_bytes(word);
+        if (size < 0 && zero != 0) size = 8 * w + std::countr_zero(zero) / 8;
+        key.words[w] = fold::upper8(word);
+    }
+    key.size = size;
+    return key;
+}
+
+// The names seen so far, each with the line it was first seen on: an
+// open-addressed table, at most half full, whose slots hold the keys
+// themselves, so that hashing and comparing a name take a few word
+// operations and a probe one read (a build looks up four values a person).
 class SeenNames {
 public:
-    // The line a name of 1 to rec::kDirNameMax bytes was first seen on, or 0
-    // (lines count from 1) when it is new and now taken, with line.
-    int insert(std::string_view name, int line);
+    // The line the name of key was first seen on, or 0 (lines count from 1)
+    // when it is new and now taken, with line.
+    int insert(const NameKey& key, int line);
 
 private:
-    struct Entry {
-        std::uint64_t words[(rec::kDirNameMax + 7) / 8];  // zeros after the name
-        int size;                                         // 0 in an empty slot
+    struct Slot {
+        NameKey key;  // of size 0 in an empty slot
         int line;
     };
 
-    static std::size_t hash_of(const Entry& entry);
+    static std::size_t hash_of(const NameKey& key);
     void grow();
 
-    std::vector<Entry> slots_ = std::vector<Entry>(1024, Entry{});
+    std::vector<Slot> slots_ = std::vector<Slot>(1024, Slot{});
     std::size_t held_ = 0;
 };
 
@@ -45,11 +77,16 @@ public:
     NameList(const std::string& path, Refusals& refusals) : path_(path), refusals_(refusals) {}
 
     void add(std::string_view name, int line, std::string_view field);
+    // The same, for a name whose key is made already (of at most
+    // rec::kDirNameMax bytes).
+    void add(std::string_view name, const NameKey& key, int line, std::string_view field);
     // Names that differ only in letter case become one instead of a refusal.
     void merge_case() { merge_case_ = true; }
     std::vector<std::string> take() { return std::move(names_); }
 
 private:
+    void refuse(std::string_view name, int line, std::string_view field);
+
     const std::string& path_;
     Refusals& refusals_;
     std::vector<std::string> names_;
