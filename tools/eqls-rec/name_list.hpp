@@ -34,17 +34,20 @@ template <int Room>
 NameKey record_key(const char* at) {
     static_assert(Room <= rec::kDirNameMax + 1);
     NameKey key;
-    int size = -1;
     for (int w = 0; w < static_cast<int>(std::size(key.words)); ++w) {
         const int past_room = 8 * (w + 1) - Room;
         std::uint64_t word = past_room >= 8 ? 0 : bytewise::load_low_first(at + 8 * w);
         if (past_room > 0 && past_room < 8) word &= ~std::uint64_t{0} >> (8 * past_room);
-        // A value is shorter than its room: its NUL is in one of the words.
-        const std::uint64_t zero = bytewise::zero_bytes(word);
-        if (size < 0 && zero != 0) size = 8 * w + std::countr_zero(zero) / 8;
         key.words[w] = fold::upper8(word);
     }
-    key.size = size;
+    // The value's last byte is the highest one that is not zero.
+    key.size = 0;
+    for (int w = static_cast<int>(std::size(key.words)) - 1; w >= 0; --w) {
+        if (key.words[w] != 0) {
+            key.size = 8 * w + (63 - std::countl_zero(key.words[w])) / 8 + 1;
+            break;
+        }
+    }
     return key;
 }
 
