@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <thread>
 
 #include "data/journal.hpp"
 #include "fault_hook.hpp"
+#include "file_hashes.hpp"
 #include "record_writer.hpp"
 
 namespace rectool {
@@ -330,41 +330,6 @@ void say_busy(const std::string& dir, std::FILE* err) {
                  dir.c_str());
 }
 
-// The hashes of the new files for the journal, taken on a thread of their
-// own while the files are written: the journal needs them only once both
-// are written, and hashing 20 MB takes a good part of the time of writing it.
-class Hashes {
-public:
-    explicit Hashes(const std::vector<NewFile>& files) : values_(files.size()) {
-        // Every signal stays with the build's own thread, whose handlers and
-        // held signals guard the folder: the hashing starts with them all
-        // held.
-        sigset_t all, previous;
-        sigfillset(&all);
-        ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-        thread_ = std::thread([this, &files] {
-            for (std::size_t i = 0; i < files.size(); ++i)
-                values_[i] = rec::content_hash(files[i].bytes->data(), files[i].bytes->size());
-        });
-        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    }
-    ~Hashes() {
-        if (thread_.joinable()) thread_.join();
-    }
-    Hashes(const Hashes&) = delete;
-    Hashes& operator=(const Hashes&) = delete;
-
-    // Into the entries, once they are taken.
-    void put(std::vector<JournalEntry>& entries) {
-        thread_.join();
-        for (std::size_t i = 0; i < entries.size(); ++i) entries[i].hash = values_[i];
-    }
-
-private:
-    std::vector<std::uint64_t> values_;
-    std::thread thread_;
-};
-
 }  // namespace
 
 bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>& files,
@@ -395,7 +360,7 @@ bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>
         }
         entries.push_back(e);
     }
-    Hashes hashes(files);
+    FileHashes hashes(files);
     CleanupOnSignal cleanup(dirfd);
     fault_point("before-write");
     std::vector<std::string> notes(files.size());
