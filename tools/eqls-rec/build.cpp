@@ -24,14 +24,6 @@ void append_number(std::string& out, int n) {
     out.append(digits, end);
 }
 
-// "2", "2 and 7", "2, 7 and 12".
-void append_listed(std::string& out, const std::vector<int>& lines) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) out += i + 1 == lines.size() ? " and " : ", ";
-        append_number(out, lines[i]);
-    }
-}
-
 // What a build gathers of each person as it is read: the same names, and the
 // directory names where no names file gives them.
 class Gathered final : public PersonSink {
@@ -47,7 +39,7 @@ public:
         if (directories_) directories_->add(persons, person, lines);
     }
 
-    std::vector<std::vector<int>> same_names() const { return same_->groups(); }
+    const SameNames& same_names() const { return *same_; }
     std::vector<std::string> directories(Refusals& refusals) {
         return directories_->take(refusals);
     }
@@ -59,20 +51,22 @@ private:
 
 // One warning a line, thousands of them for a large directory: appended to
 // one text, with no string made for each part.
-std::string same_name_warnings(const PersonRecords& persons, const Gathered& gathered,
+std::string same_name_warnings(const PersonRecords& persons, const SameNames& same,
                                const std::string& path) {
     std::string warnings;
-    std::vector<int> lines;
-    for (const std::vector<int>& group : gathered.same_names()) {
-        lines.clear();
-        for (int p : group) lines.push_back(persons.lines[static_cast<std::size_t>(p)].name);
+    for (int first = 0; first < persons.count(); ++first) {
+        if (!same.first_of_many(first)) continue;
         warnings += path;
         warnings += ':';
-        append_number(warnings, lines.front());
+        append_number(warnings, persons.lines[static_cast<std::size_t>(first)].name);
         warnings += ": name: warning: ";
-        warnings += text::cp437_to_utf8(persons.value(group.front(), rec::NAME), false);
+        warnings += text::cp437_to_utf8(persons.value(first, rec::NAME), false);
         warnings += " is the name on lines ";
-        append_listed(warnings, lines);
+        // "2 and 7", "2, 7 and 12".
+        for (int p = first; p >= 0; p = same.next(p)) {
+            if (p != first) warnings += same.next(p) < 0 ? " and " : ", ";
+            append_number(warnings, persons.lines[static_cast<std::size_t>(p)].name);
+        }
         warnings += ", letter case aside; the name lookup reaches only the first\n";
     }
     return warnings;
@@ -88,7 +82,7 @@ bool make_record_files(const SourceText& profiles, const std::optional<Source>& 
     const std::vector<std::string> directories =
         names ? read_directory_names(*names, refusals) : gathered.directories(refusals);
     if (!refusals.empty()) return false;
-    files.warnings = same_name_warnings(persons, gathered, profiles.path);
+    files.warnings = same_name_warnings(persons, gathered.same_names(), profiles.path);
     recwriter::PersonFileOptions options;
     options.year = year;
     recwriter::put_person_header(persons.file, static_cast<std::size_t>(persons.count()), options);

@@ -52,7 +52,7 @@ std::uint64_t hash_of(const FoldedName& name) {
 }  // namespace
 
 SameNames::SameNames(std::size_t most)
-    : slots_(std::bit_ceil(2 * most + 1), 0), next_(most, -1), last_(most) {}
+    : slots_(std::bit_ceil(2 * most + 1), 0), next_(most, -1), last_(most, -1) {}
 
 void SameNames::add(std::string_view records, int person) {
     const FoldedName name = folded_name(records, person);
@@ -75,20 +75,6 @@ void SameNames::add(std::string_view records, int person) {
             return;
         }
     }
-}
-
-std::vector<std::vector<int>> SameNames::groups() const {
-    std::vector<std::vector<int>> groups;
-    std::vector<bool> grouped(next_.size(), false);
-    for (std::size_t r = 0; r < next_.size(); ++r) {
-        if (grouped[r] || next_[r] < 0) continue;
-        std::vector<int>& group = groups.emplace_back();
-        for (int p = static_cast<int>(r); p >= 0; p = next_[static_cast<std::size_t>(p)]) {
-            group.push_back(p);
-            grouped[static_cast<std::size_t>(p)] = true;
-        }
-    }
-    return groups;
 }
 
 }  // namespace rectool

@@ -21,10 +21,14 @@ public:
     void add(std::string_view records, int person);
 
     // The persons of each name held more than once, as the name lookup
-    // compares names: each group in record order, the groups in the order of
-    // their first person. An empty name, which the lookup never searches
+    // compares names, without a list made of each: a group starts at each
+    // person that is the first of such a name, in record order, and goes on
+    // through next until -1. An empty name, which the lookup never searches
     // for, is in none.
-    std::vector<std::vector<int>> groups() const;
+    bool first_of_many(int person) const {
+        return last_[static_cast<std::size_t>(person)] >= 0 && next(person) >= 0;
+    }
+    int next(int person) const { return next_[static_cast<std::size_t>(person)]; }
 
 private:
     // Each slot: 16 bits of a name's hash, and one more than its first
@@ -32,7 +36,7 @@ private:
     // one place of a table that stays in the cache.
     std::vector<std::uint32_t> slots_;
     // For each person the next of the same name, or -1; and for the first
-    // person of a name, the last of it so far.
+    // person of a name, the last of it so far (-1 for every other person).
     std::vector<int> next_, last_;
 };
 
