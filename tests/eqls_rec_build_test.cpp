@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "build.hpp"
 #include "data/layout.hpp"
@@ -101,6 +105,38 @@ TEST(EqlsRecBuild, TakesDirectoryNamesFromTheRecordsOncePerNameIgnoringCase) {
     EXPECT_EQ(bytes(recwriter::directory_file(
                   {"Malaysia", "Ipoh", "Teacher", "Asian", "Penang", "Peru", "Lima", "Mixed"})),
               bytes(files.directories));
+}
+
+// A value's key is read from its record a word of eight bytes at a time:
+// values that end at, before and after a word's end, and that fill their
+// room, each stay a name of their own, and each is the same name again in
+// capitals.
+TEST(EqlsRecBuild, TakesDirectoryValuesOfEveryLengthUpToTheirRoom) {
+    const std::vector<std::string> states = {"a",
+                                             "abcdefg",
+                                             "abcdefgh",
+                                             "abcdefghi",
+                                             "abcdefghijklmnop",
+                                             "abcdefghijklmnopq",
+                                             std::string(21, 's')};
+    const std::vector<std::string> races = {"r", "rrrrrrrr", std::string(12, 'r')};
+    const auto upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::string csv = "idno,state,race\n";
+    for (std::size_t i = 0; i < 2 * states.size(); ++i) {
+        const bool again = i >= states.size();
+        const std::string state = states[i % states.size()], race = races[i % races.size()];
+        csv += std::to_string(980000 + i) + "," + (again ? upper(state) : state) + "," +
+               (again ? upper(race) : race) + "\n";
+    }
+    rectool::RecordFiles files;
+    ASSERT_EQ(make(csv, files), "");
+    EXPECT_EQ(
+        bytes(files.directories),
+        bytes(recwriter::directory_file({states[0], races[0], states[1], races[1], states[2],
+                                         races[2], states[3], states[4], states[5], states[6]})));
 }
 
 TEST(EqlsRecBuild, TakesDirectoryNamesFromANamesFileInItsOrder) {
@@ -274,6 +310,37 @@ TEST(EqlsRecBuild, WarnsOfPersonsOfTheSameName) {
               "p.csv:3: name: warning: Ana is the name on lines 3 and 5, letter case aside; the "
               "name lookup reaches only the first\n");
     EXPECT_EQ(slurp("mas98.rec").size(), 128u + 9 * 612u);
+}
+
+// Among tens of thousands of persons, whose identifiers and names share
+// parts of their hashes, only the same identifier and the same name are
+// found again, letter case aside.
+TEST(EqlsRecBuild, FindsTheSameIdentifierAndNameAmongThousands) {
+    std::string csv = "idno,name\n";
+    for (int i = 0; i < 32000; ++i) {
+        char idno[8];
+        std::snprintf(idno, sizeof idno, "a%05d", i);
+        csv += std::string(idno) + ",Person " + std::to_string(i) + "\n";
+    }
+    csv += "b00000,PERSON 12345\n";
+    rectool::RecordFiles files;
+    ASSERT_EQ(make(csv, files), "");
+    EXPECT_EQ(files.warnings,
+              "p.csv:12347: name: warning: Person 12345 is the name on lines 12347 and 32002, "
+              "letter case aside; the name lookup reaches only the first\n");
+    EXPECT_EQ(make(csv + "A00007,Someone\n", files),
+              "p.csv:32003: idno: A00007 is already the identifier on line 9\n");
+}
+
+// The tables of identifiers and of names keep 16 bits of a hash in a slot
+// and read the record where they agree: 100030 and 112507, and "Name 106"
+// and "Name 1386", land in the same slot of the eight that two persons get,
+// with the same 16 bits, and are still told apart.
+TEST(EqlsRecBuild, TellsApartIdentifiersAndNamesWhoseHashesAgreeInPart) {
+    rectool::RecordFiles files;
+    EXPECT_EQ(make("idno,name\n100030,Name 106\n112507,Name 1386\n", files), "");
+    EXPECT_EQ(files.persons.size(), 128u + 2 * 612u);
+    EXPECT_EQ(files.warnings, "");
 }
 
 TEST(EqlsRecBuild, HoldsAtMost32767PersonsAnd999Directories) {

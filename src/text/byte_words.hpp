@@ -58,4 +58,11 @@ inline std::uint32_t lane_bits(Lanes hit) {
 #endif
 }
 
+// The lanes of v that hold no printable ASCII (a control byte, DEL, a byte
+// from 0x80). One more than DEL wraps to the lowest signed byte, so that one
+// signed compare finds them all.
+inline Lanes unprintable(Chunk v) {
+    return std::bit_cast<Lanes>(v + 1) < ' ' + 1;
+}
+
 }  // namespace bytewise

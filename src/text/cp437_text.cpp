@@ -1,6 +1,7 @@
 #include "text/cp437_text.hpp"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,19 @@ std::size_t ascii_run(std::string_view text) {
         if ((bytewise::zero_bytes(w) | w) & bytewise::kHigh) break;  // a NUL, or a byte past ASCII
     }
     while (n < text.size() && text[n] != 0 && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+    return n;
+}
+
+// The length of the run of printable ASCII (32-126) that bytes starts with,
+// which is its own UTF-8; sixteen bytes a step.
+std::size_t printable_run(std::string_view bytes) {
+    std::size_t n = 0;
+    for (; n + bytewise::kChunk <= bytes.size(); n += bytewise::kChunk) {
+        const bytewise::Chunk chunk = bytewise::load_chunk(bytes.data() + n);
+        if (const std::uint32_t stops = bytewise::lane_bits(bytewise::unprintable(chunk)))
+            return n + static_cast<std::size_t>(std::countr_zero(stops));
+    }
+    while (n < bytes.size() && bytes[n] >= ' ' && bytes[n] < 127) ++n;
     return n;
 }
 
@@ -104,8 +118,12 @@ const Utf8Glyph& cp437_utf8_glyph(unsigned char byte) {
 std::string cp437_to_utf8(std::string_view bytes, bool keep_newline) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const std::size_t run = printable_run(bytes.substr(at));
+        out.append(bytes.data() + at, run);
+        at += run;
+        if (at == bytes.size()) break;
+        const auto byte = static_cast<unsigned char>(bytes[at]);
         const Utf8Glyph& glyph = cp437_utf8_glyph(byte);
         if (byte == '\n' && keep_newline)
             out.push_back('\n');

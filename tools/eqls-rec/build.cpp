@@ -1,5 +1,6 @@
 #include "build.hpp"
 
+#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -17,26 +18,56 @@ namespace rectool {
 
 namespace {
 
-// "2", "2 and 7", "2, 7 and 12".
-std::string listed(const std::vector<int>& lines) {
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) out += i + 1 == lines.size() ? " and " : ", ";
-        out += std::to_string(lines[i]);
-    }
-    return out;
+void append_number(std::string& out, int n) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
 }
 
-std::vector<std::string> same_name_warnings(const PersonRecords& persons, const std::string& path) {
-    std::vector<std::string> warnings;
-    for (const std::vector<int>& group : same_name_groups(persons.records(), persons.count())) {
-        std::vector<int> lines;
-        for (int p : group) lines.push_back(persons.lines[static_cast<std::size_t>(p)][rec::NAME]);
-        const std::string name =
-            text::cp437_to_utf8(persons.value(group.front(), rec::NAME), false);
-        warnings.push_back(path + ":" + std::to_string(lines.front()) + ": name: warning: " + name +
-                           " is the name on lines " + listed(lines) +
-                           ", letter case aside; the name lookup reaches only the first");
+// What a build gathers of each person as it is read: the same names, and the
+// directory names where no names file gives them.
+class Gathered final : public PersonSink {
+public:
+    Gathered(const std::string& path, bool directories) {
+        if (directories) directories_.emplace(path);
+    }
+
+    void expect(std::size_t most) override { same_.emplace(most); }
+    void taken(const PersonRecords& persons, int person,
+               const std::array<int, rec::kFieldCount>& lines) override {
+        same_->add(persons.records(), person);
+        if (directories_) directories_->add(persons, person, lines);
+    }
+
+    const SameNames& same_names() const { return *same_; }
+    std::vector<std::string> directories(Refusals& refusals) {
+        return directories_->take(refusals);
+    }
+
+private:
+    std::optional<SameNames> same_;  // from expect, which the reading calls first
+    std::optional<PersonDirectories> directories_;
+};
+
+// One warning a line, thousands of them for a large directory: appended to
+// one text, with no string made for each part.
+std::string same_name_warnings(const PersonRecords& persons, const SameNames& same,
+                               const std::string& path) {
+    std::string warnings;
+    for (int first = 0; first < persons.count(); ++first) {
+        if (!same.first_of_many(first)) continue;
+        warnings += path;
+        warnings += ':';
+        append_number(warnings, persons.lines[static_cast<std::size_t>(first)].name);
+        warnings += ": name: warning: ";
+        warnings += text::cp437_to_utf8(persons.value(first, rec::NAME), false);
+        warnings += " is the name on lines ";
+        // "2 and 7", "2, 7 and 12".
+        for (int p = first; p >= 0; p = same.next(p)) {
+            if (p != first) warnings += same.next(p) < 0 ? " and " : ", ";
+            append_number(warnings, persons.lines[static_cast<std::size_t>(p)].name);
+        }
+        warnings += ", letter case aside; the name lookup reaches only the first\n";
     }
     return warnings;
 }
@@ -46,12 +77,12 @@ std::vector<std::string> same_name_warnings(const PersonRecords& persons, const 
 bool make_record_files(const SourceText& profiles, const std::optional<Source>& names,
                        const std::string& year, RecordFiles& files, Refusals& refusals) {
     PersonRecords persons;
-    read_profiles(profiles, persons, refusals);
+    Gathered gathered(profiles.path, !names);
+    read_profiles(profiles, persons, refusals, gathered);
     const std::vector<std::string> directories =
-        names ? read_directory_names(*names, refusals)
-              : directories_from(persons, profiles.path, refusals);
+        names ? read_directory_names(*names, refusals) : gathered.directories(refusals);
     if (!refusals.empty()) return false;
-    files.warnings = same_name_warnings(persons, profiles.path);
+    files.warnings = same_name_warnings(persons, gathered.same_names(), profiles.path);
     recwriter::PersonFileOptions options;
     options.year = year;
     recwriter::put_person_header(persons.file, static_cast<std::size_t>(persons.count()), options);
@@ -92,9 +123,7 @@ int run_build(const BuildRequest& request, std::FILE* err) {
     }
     // In one write: standard error is unbuffered, and a directory of many
     // repeated names would otherwise make a system call for each line.
-    std::string warnings;
-    for (const std::string& line : files.warnings) warnings.append(line).push_back('\n');
-    std::fwrite(warnings.data(), 1, warnings.size(), err);
+    std::fwrite(files.warnings.data(), 1, files.warnings.size(), err);
     const std::vector<NewFile> pair{{"mas" + request.year + ".rec", &files.persons},
                                     {"sub" + request.year + ".rec", &files.directories}};
     if (!replace_files(request.out_dir, lock.fd(), pair, why, err)) {

@@ -15,8 +15,9 @@ struct RecordFiles {
     std::vector<unsigned char> persons;      // mas<YY>.rec
     std::vector<unsigned char> directories;  // sub<YY>.rec
     // What the files hold that a reader cannot use whole, each a line
-    // file:line: field: warning: ...; persons of the same name, so far.
-    std::vector<std::string> warnings;
+    // file:line: field: warning: ... ending in a line feed; persons of the
+    // same name, so far.
+    std::string warnings;
 };
 
 // Both files' bytes and their warnings; false with every refusal when the

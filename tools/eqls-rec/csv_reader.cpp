@@ -89,8 +89,9 @@ bool CsvCursor::printable_row(std::vector<CsvField>& row) {
     const char* const data = data_.data();
     const std::size_t size = data_.size();
     std::size_t value = pos_;
+    // value and end are inside the data: no bounds check.
     const auto take = [&](std::size_t end) {
-        row.push_back({data_.substr(value, end - value), line_});
+        row.push_back({std::string_view(data + value, end - value), line_});
     };
     for (std::size_t chunk = pos_; chunk < size; chunk += kChunk) {
         for (std::uint32_t stops = stop_bits(data + chunk, size - chunk); stops != 0;

@@ -1,134 +1,40 @@
 #include "directories.hpp"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <optional>
 #include <string_view>
 
 #include "csv_reader.hpp"
-#include "text/case_fold.hpp"
 #include "text/cp437_text.hpp"
 
 namespace rectool {
+
 namespace {
 
-// The names seen so far, folded as the directory lookup compares them, each
-// with the line it was first seen on: an open-addressed table, at most half
-// full, of keys of three words, so that folding, hashing and comparing a
-// name take a few word operations (a build looks up four values a person).
-class SeenNames {
-public:
-    // The line a name of at most rec::kDirNameMax bytes was first seen on, or
-    // nullopt when it is new and now taken, with line.
-    std::optional<int> insert(std::string_view name, int line) {
-        Entry entry{};
-        std::memcpy(entry.words, name.data(), name.size());
-        for (std::uint64_t& word : entry.words) word = fold::upper8(word);
-        entry.size = static_cast<int>(name.size());
-        entry.line = line;
-        for (std::size_t s = hash_of(entry) & (slots_.size() - 1);;
-             s = (s + 1) & (slots_.size() - 1)) {
-            if (slots_[s] < 0) {
-                slots_[s] = static_cast<int>(entries_.size());
-                entries_.push_back(entry);
-                if (2 * entries_.size() > slots_.size()) grow();
-                return std::nullopt;
-            }
-            const Entry& held = entries_[static_cast<std::size_t>(slots_[s])];
-            if (held.size == entry.size &&
-                std::memcmp(held.words, entry.words, sizeof entry.words) == 0)
-                return held.line;
-        }
-    }
-
-private:
-    struct Entry {
-        std::uint64_t words[(rec::kDirNameMax + 7) / 8];  // zeros after the name
-        int size;
-        int line;
-    };
-
-    static std::size_t hash_of(const Entry& entry) {
-        std::uint64_t h = static_cast<std::uint64_t>(entry.size);
-        for (const std::uint64_t word : entry.words) {
-            h = (h ^ word) * 0x9E3779B97F4A7C15u;
-            h ^= h >> 29;
-        }
-        return static_cast<std::size_t>(h);
-    }
-
-    void grow() {
-        slots_.assign(2 * slots_.size(), -1);
-        for (std::size_t e = 0; e < entries_.size(); ++e) {
-            std::size_t s = hash_of(entries_[e]) & (slots_.size() - 1);
-            while (slots_[s] >= 0) s = (s + 1) & (slots_.size() - 1);
-            slots_[s] = static_cast<int>(e);
-        }
-    }
-
-    std::vector<Entry> entries_;
-    std::vector<int> slots_ = std::vector<int>(1024, -1);
-};
-
-// Collects names in order, refusing what the directory field could not take.
-class NameList {
-public:
-    NameList(const std::string& path, Refusals& refusals) : path_(path), refusals_(refusals) {}
-
-    void add(std::string_view name, int line, std::string_view field) {
-        if (auto reason = misfit(name)) return refusals_.add(path_, line, field, *reason);
-        if (const std::optional<int> earlier = seen_.insert(name, line)) {
-            if (!merge_case_) {
-                refusals_.add(
-                    path_, line, field,
-                    "same name as line " + std::to_string(*earlier) + ", letter case aside");
-            }
-        } else if (names_.size() < static_cast<std::size_t>(rec::kMaxDirectories)) {
-            names_.emplace_back(name);
-        } else if (!over_) {
-            over_ = true;
-            refusals_.add(path_, line, field,
-                          "more than " + std::to_string(rec::kMaxDirectories) + " directories");
-        }
-    }
-    // Names that differ only in letter case become one instead of a refusal.
-    void merge_case() { merge_case_ = true; }
-    std::vector<std::string> take() { return std::move(names_); }
-
-private:
-    static std::optional<std::string> misfit(std::string_view name) {
-        if (name.size() > static_cast<std::size_t>(rec::kDirNameMax))
-            return std::to_string(name.size()) + " characters; a directory name takes at most " +
-                   std::to_string(rec::kDirNameMax);
-        if (name.back() == ' ')
-            return "ends in a blank, which the directory field drops, so it could never be chosen";
-        return std::nullopt;
-    }
-
-    const std::string& path_;
-    Refusals& refusals_;
-    std::vector<std::string> names_;
-    SeenNames seen_;
-    bool merge_case_ = false;
-    bool over_ = false;
-};
+// One field's value into list, its key read from the record.
+template <rec::FieldId Id>
+void add_value(NameList& list, const char* record, int line) {
+    constexpr rec::Field f = rec::kFields[Id];
+    // Made once, not measured again for every value.
+    constexpr std::string_view field = f.name;
+    const char* at = record + f.offset;
+    const NameKey key = record_key<f.room>(at);
+    if (key.size > 0) list.add({at, static_cast<std::size_t>(key.size)}, key, line, field);
+}
 
 }  // namespace
 
-std::vector<std::string> directories_from(const PersonRecords& persons, const std::string& path,
-                                          Refusals& refusals) {
-    NameList list(path, refusals);
-    list.merge_case();
-    for (int p = 0; p < persons.count(); ++p) {
-        for (rec::FieldId id : {rec::STATE, rec::CITY, rec::OCCUPATION, rec::RACE}) {
-            const std::string_view value = persons.value(p, id);
-            if (!value.empty())
-                list.add(value, persons.lines[static_cast<std::size_t>(p)][id],
-                         rec::kFields[id].name);
-        }
-    }
-    return list.take();
+void PersonDirectories::add(const PersonRecords& persons, int person,
+                            const std::array<int, rec::kFieldCount>& lines) {
+    const char* record = persons.records().data() + rec::kRecordSize * person;
+    add_value<rec::STATE>(list_, record, lines[rec::STATE]);
+    add_value<rec::CITY>(list_, record, lines[rec::CITY]);
+    add_value<rec::OCCUPATION>(list_, record, lines[rec::OCCUPATION]);
+    add_value<rec::RACE>(list_, record, lines[rec::RACE]);
+}
+
+std::vector<std::string> PersonDirectories::take(Refusals& refusals) {
+    refusals.add_all(found_);
+    return list_.take();
 }
 
 std::vector<std::string> read_directory_names(const Source& source, Refusals& refusals) {

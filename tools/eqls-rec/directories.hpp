@@ -2,20 +2,37 @@
 // taken from the persons' state, city, occupation and race.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "name_list.hpp"
 #include "profiles.hpp"
 #include "refusals.hpp"
 
 namespace rectool {
 
 // The distinct non-empty values of state, city, occupation and race, person
-// by person in that order, as first seen. Values equal but for letter case
-// count as one: the directory lookup ignores case and would only ever find
-// the first of them.
-std::vector<std::string> directories_from(const PersonRecords& persons, const std::string& path,
-                                          Refusals& refusals);
+// by person in that order, as first seen, each person taken as it is read.
+// Values equal but for letter case count as one: the directory lookup
+// ignores case and would only ever find the first of them.
+class PersonDirectories {
+public:
+    explicit PersonDirectories(const std::string& path) : list_(path, found_) {
+        list_.merge_case();
+    }
+
+    // Person number person of persons, lines[id] the line each value is on.
+    void add(const PersonRecords& persons, int person,
+             const std::array<int, rec::kFieldCount>& lines);
+
+    // The names; what they refuse is added to refusals.
+    std::vector<std::string> take(Refusals& refusals);
+
+private:
+    Refusals found_;
+    NameList list_;
+};
 
 // One name a line, UTF-8, LF or CR LF; empty lines are skipped.
 std::vector<std::string> read_directory_names(const Source& source, Refusals& refusals);

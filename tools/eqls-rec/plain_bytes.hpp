@@ -13,10 +13,7 @@ namespace rectool {
 // The bytes of v that are not plain (a NUL, a control byte, DEL, a byte from
 // 0x80, a comma, a quote), one bit each, the first byte lowest.
 inline std::uint32_t not_plain(bytewise::Chunk v) {
-    // One more than DEL wraps to the lowest signed byte, so that one signed
-    // compare finds the control bytes, DEL and the bytes from 0x80.
-    const auto next = std::bit_cast<bytewise::Lanes>(v + 1);
-    return bytewise::lane_bits((next < ' ' + 1) | (v == ',') | (v == '"'));
+    return bytewise::lane_bits(bytewise::unprintable(v) | (v == ',') | (v == '"'));
 }
 
 inline std::uint32_t not_plain(const char* p) {

@@ -12,6 +12,7 @@
 #include "csv_reader.hpp"
 #include "data/number_field.hpp"
 #include "record_writer.hpp"
+#include "text/byte_words.hpp"
 #include "text/case_fold.hpp"
 #include "text/cp437_text.hpp"
 
@@ -120,42 +121,63 @@ std::string readme_break(rec::FieldId id) {
     return why + "put the text after it into the next readme field, " + rec::kFields[id + 1].name;
 }
 
-// The most rows a CSV text can hold after its header: one a line.
+// The most rows a CSV text can hold after its header: one a line. Counted
+// sixteen bytes a step, as it looks at every byte of megabytes: each lane of
+// a counter adds the line feeds of its column, up to 255 chunks at a time.
 std::size_t rows_at_most(std::string_view text) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    using bytewise::Chunk, bytewise::kChunk;
+    std::size_t rows = 0, at = 0;
+    while (at + kChunk <= text.size()) {
+        Chunk lanes{};
+        for (int n = 0; n < 255 && at + kChunk <= text.size(); ++n, at += kChunk)
+            lanes -= reinterpret_cast<Chunk>(bytewise::load_chunk(text.data() + at) == '\n');
+        for (std::size_t i = 0; i < kChunk; ++i) rows += lanes[i];
+    }
+    return rows + static_cast<std::size_t>(std::count(text.begin() + at, text.end(), '\n'));
 }
 
-// The identifiers taken so far, letters a-z folded, each with its line: an
+// The identifiers taken so far, letters a-z folded, each with its person: an
 // open-addressed table, sized once to stay at most half full for the rows
-// the text can hold.
+// the text can hold, of four bytes a slot (16 bits of the hash, and one more
+// than the person), so that a probe reads one place of a table that stays
+// in the cache; the record is read only where the hashes agree.
 class Identifiers {
 public:
-    void reserve(std::size_t most) {
-        keys_.assign(std::bit_ceil(2 * most + 1), 0);
-        lines_.resize(keys_.size());
-    }
+    explicit Identifiers(const PersonRecords& persons) : persons_(persons) {}
 
-    // The line of an earlier identifier equal to idno (6 bytes, none a NUL),
-    // or nullopt after taking it with line.
-    std::optional<int> insert(std::string_view idno, int line) {
-        std::uint64_t key = 0;  // never 0, which marks an empty slot
-        for (char c : idno)
-            key = key << 8 | static_cast<unsigned>(fold::upper(static_cast<unsigned char>(c)));
-        const std::size_t mask = keys_.size() - 1;
-        for (auto s = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;;
-             s = (s + 1) & mask) {
-            if (keys_[s] == key) return lines_[s];
-            if (keys_[s] == 0) {
-                keys_[s] = key;
-                lines_[s] = line;
+    void reserve(std::size_t most) { slots_.assign(std::bit_ceil(2 * most + 1), 0); }
+
+    // The person of an earlier identifier equal to idno (6 bytes, none a
+    // NUL), or nullopt after taking it for person.
+    std::optional<int> insert(std::string_view idno, int person) {
+        const std::uint64_t key = key_of(idno);
+        const std::uint64_t hash = key * 0x9E3779B97F4A7C15u;
+        const auto tag = static_cast<std::uint32_t>(hash >> 48 << 16);
+        const std::size_t mask = slots_.size() - 1;
+        for (auto s = static_cast<std::size_t>(hash >> 20) & mask;; s = (s + 1) & mask) {
+            const std::uint32_t slot = slots_[s];
+            if (slot == 0) {
+                slots_[s] = tag | static_cast<std::uint32_t>(person + 1);
                 return std::nullopt;
             }
+            const int holder = static_cast<int>(slot & 0xFFFF) - 1;
+            if ((slot ^ tag) >> 16 == 0 && key_of(persons_.value(holder, rec::IDNO)) == key)
+                return holder;
         }
     }
 
 private:
-    std::vector<std::uint64_t> keys_;
-    std::vector<int> lines_;
+    static_assert(rec::kMaxPersons < 0xFFFF);
+
+    static std::uint64_t key_of(std::string_view idno) {
+        std::uint64_t key = 0;
+        for (char c : idno)
+            key = key << 8 | static_cast<unsigned>(fold::upper(static_cast<unsigned char>(c)));
+        return key;
+    }
+
+    const PersonRecords& persons_;
+    std::vector<std::uint32_t> slots_;
 };
 
 // Asks for the memory of a buffer of megabytes in large pages where the
@@ -168,10 +190,31 @@ void in_large_pages(void* data, std::size_t size) {
     if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
+// A value's bytes into its place in a record, in words that may overlap but
+// never pass its end: values are short, and a call to memcpy for each of the
+// twenty of a row cost more than the copy.
+void put_value(unsigned char* to, const char* from, std::size_t size) {
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8) std::memcpy(to + at, from + at, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+        to[0] = static_cast<unsigned char>(from[0]);
+        to[size / 2] = static_cast<unsigned char>(from[size / 2]);
+        to[size - 1] = static_cast<unsigned char>(from[size - 1]);
+    }
+}
+
 class ProfileReader {
 public:
-    ProfileReader(const SourceText& source, PersonRecords& persons)
-        : path_(source.path), text_(source.text), persons_(persons) {}
+    ProfileReader(const SourceText& source, PersonRecords& persons, PersonSink& sink)
+        : path_(source.path),
+          text_(source.text),
+          persons_(persons),
+          sink_(sink),
+          identifiers_(persons) {}
 
     // The refusals go to refusals: those of the rows, or, when the CSV itself
     // is malformed, that fault alone.
@@ -216,6 +259,7 @@ private:
         persons_.file.assign(static_cast<std::size_t>(rec::kHeaderSize), 0);
         persons_.lines.reserve(most);
         identifiers_.reserve(most);
+        sink_.expect(most);
     }
 
     // The row's values straight into the next record, which stays only when
@@ -229,15 +273,22 @@ private:
         }
         const std::size_t start = persons_.file.size();
         persons_.file.resize(start + static_cast<std::size_t>(rec::kRecordSize));
+        // Held apart from the vectors, which the record's byte stores could
+        // otherwise change for all the compiler knows, and so be read again
+        // for every value.
+        unsigned char* const record = persons_.file.data() + start;
+        const CsvField* const cells = row.data();
+        const rec::FieldId* const ids = columns_.data();
+        const std::size_t values = row.size();
         std::array<int, rec::kFieldCount> lines{};
         bool ok = true;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            const rec::FieldId id = columns_[c];
-            lines[id] = row[c].line;
-            ok = take_value(row[c], id, printable, persons_.file.data() + start) && ok;
+        for (std::size_t c = 0; c < values; ++c) {
+            lines[ids[c]] = cells[c].line;
+            ok = take_value(cells[c], ids[c], printable, record) && ok;
         }
         if (ok && unique_identifier(lines[rec::IDNO], start)) {
-            persons_.lines.push_back(lines);
+            persons_.lines.push_back({lines[rec::IDNO], lines[rec::NAME]});
+            sink_.taken(persons_, persons_.count() - 1, lines);
             return;
         }
         persons_.file.resize(start);
@@ -247,21 +298,26 @@ private:
     bool take_value(const CsvField& cell, rec::FieldId id, bool printable, unsigned char* record) {
         if (!printable && !convert(cell, id)) return false;
         const std::string_view bytes = printable ? cell.text : value_;
-        // The reasons are written out only for a value that does not suit.
         if (misfit_of(id, bytes) != Misfit::None ||
-            core::number_fault(id, bytes) != core::NumberFault::None) {
-            auto reason = misfit(id, bytes);
-            if (!reason) reason = number_misfit(id, bytes);
-            found_.add(path_, cell.line, rec::kFields[id].name, *reason);
-            return false;
-        }
-        std::memcpy(record + rec::kFields[id].offset, bytes.data(), bytes.size());
+            core::number_fault(id, bytes) != core::NumberFault::None)
+            return refuse(cell.line, id, bytes);
+        put_value(record + rec::kFields[id].offset, bytes.data(), bytes.size());
         return true;
     }
 
+    // The reasons are written out only for a value that does not suit, and
+    // apart from the taking of the others.
+    [[gnu::noinline]] bool refuse(int line, rec::FieldId id, std::string_view bytes) {
+        auto reason = misfit(id, bytes);
+        if (!reason) reason = number_misfit(id, bytes);
+        found_.add(path_, line, rec::kFields[id].name, *reason);
+        return false;
+    }
+
     // The value as code page 437 into value_; false, with its refusal, when it
-    // has no such form or holds a control.
-    bool convert(const CsvField& cell, rec::FieldId id) {
+    // has no such form or holds a control. Out of line: most rows are
+    // printable ASCII and never come here.
+    [[gnu::noinline]] bool convert(const CsvField& cell, rec::FieldId id) {
         text::TextFault fault;
         const bool converted = text::utf8_to_cp437(cell.text, value_, fault);
         if (converted && !(text::has_control(value_) && text::find_control(cell.text, fault)))
@@ -280,17 +336,18 @@ private:
     bool unique_identifier(int line, std::size_t record) {
         const auto* at = reinterpret_cast<const char*>(persons_.file.data()) + record;
         const std::string_view idno(at, 6);
-        const std::optional<int> earlier = identifiers_.insert(idno, line);
+        const std::optional<int> earlier = identifiers_.insert(idno, persons_.count());
         if (!earlier) return true;
         found_.add(path_, line, "idno",
                    text::cp437_to_utf8(idno, false) + " is already the identifier on line " +
-                       std::to_string(*earlier));
+                       std::to_string(persons_.lines[static_cast<std::size_t>(*earlier)].idno));
         return false;
     }
 
     const std::string& path_;
     std::string_view text_;
     PersonRecords& persons_;
+    PersonSink& sink_;
     Refusals found_;
     std::vector<std::string> header_;
     Columns columns_;
@@ -300,9 +357,10 @@ private:
 
 }  // namespace
 
-void read_profiles(const SourceText& source, PersonRecords& persons, Refusals& refusals) {
+void read_profiles(const SourceText& source, PersonRecords& persons, Refusals& refusals,
+                   PersonSink& sink) {
     persons = {};
-    ProfileReader(source, persons).read(refusals);
+    ProfileReader(source, persons, sink).read(refusals);
 }
 
 }  // namespace rectool

@@ -17,8 +17,12 @@ namespace rectool {
 struct PersonRecords {
     // The person file: room for its header, then one record a person.
     std::vector<unsigned char> file;
-    // For each person, the line each value starts on.
-    std::vector<std::array<int, rec::kFieldCount>> lines;
+    // For each person, the lines its identifier and its name start on.
+    struct Lines {
+        int idno;
+        int name;
+    };
+    std::vector<Lines> lines;
 
     int count() const { return static_cast<int>(lines.size()); }
     // The bytes of every record, back to back.
@@ -47,8 +51,24 @@ std::optional<std::string> misfit(rec::FieldId id, std::string_view bytes);
 // nullopt for every other field, and for an empty value.
 std::optional<std::string> number_misfit(rec::FieldId id, std::string_view bytes);
 
+// Told of each person as it is taken, while its record is at hand: what a
+// build needs of every person is gathered then, not in a second pass over
+// megabytes of records.
+class PersonSink {
+public:
+    // First, the most persons the text can hold.
+    virtual void expect(std::size_t most) = 0;
+    // Person number person of persons, lines[id] the line each value starts on.
+    virtual void taken(const PersonRecords& persons, int person,
+                       const std::array<int, rec::kFieldCount>& lines) = 0;
+
+protected:
+    ~PersonSink() = default;
+};
+
 // Every person row into persons, or refusals for whatever does not fit the
-// record layout.
-void read_profiles(const SourceText& source, PersonRecords& persons, Refusals& refusals);
+// record layout; each person taken is told to sink.
+void read_profiles(const SourceText& source, PersonRecords& persons, Refusals& refusals,
+                   PersonSink& sink);
 
 }  // namespace rectool

@@ -13,6 +13,7 @@
 
 #include "data/journal.hpp"
 #include "fault_hook.hpp"
+#include "file_hashes.hpp"
 #include "record_writer.hpp"
 
 namespace rectool {
@@ -341,7 +342,6 @@ bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>
         e.temporary = kTemporaryPrefix + f.name;
         e.name = f.name;
         e.size = f.bytes->size();
-        e.hash = rec::content_hash(f.bytes->data(), f.bytes->size());
         if (::fstatat(dirfd, f.name.c_str(), &olds[i], AT_SYMLINK_NOFOLLOW) == 0) {
             const std::string path = dir + "/" + f.name;
             if (S_ISLNK(olds[i].st_mode)) {
@@ -360,6 +360,7 @@ bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>
         }
         entries.push_back(e);
     }
+    FileHashes hashes(files);
     CleanupOnSignal cleanup(dirfd);
     fault_point("before-write");
     std::vector<std::string> notes(files.size());
@@ -374,6 +375,7 @@ bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>
             return false;
         }
     }
+    hashes.put(entries);
     HoldSignals hold;
     CleanupOnSignal::forget();
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -1,87 +1,80 @@
 #include "same_names.hpp"
 
-#include <algorithm>
 #include <bit>
-#include <cstdint>
-#include <cstring>
 
 #include "data/layout.hpp"
+#include "text/byte_words.hpp"
 #include "text/case_fold.hpp"
 
 namespace rectool {
 namespace {
 
-constexpr std::size_t kNameRoom = static_cast<std::size_t>(rec::kFields[rec::NAME].room);
+constexpr int kNameRoom = rec::kFields[rec::NAME].room;
+constexpr int kWords = (kNameRoom + 7) / 8;
+// A person's number, one more, in the low half of a slot.
+static_assert(rec::kMaxPersons < 0xFFFF);
+static_assert(rec::kFields[rec::NAME].offset + 8 * kWords <= rec::kRecordSize);
 
-// A name's bytes up to its NUL, folded as the lookup compares them.
+// A name as words of eight bytes, folded as the lookup compares them, the
+// bytes past its room zero. In a record the bytes after a value are zeros,
+// so two names are the same exactly when their words are.
 struct FoldedName {
-    char bytes[kNameRoom];
-    std::size_t size;
+    std::uint64_t words[kWords];
 };
 
-FoldedName folded_name(std::string_view records, int r) {
-    const char* at = records.data() + rec::kRecordSize * r + rec::kFields[rec::NAME].offset;
-    FoldedName name{};
-    name.size = static_cast<std::size_t>(std::find(at, at + kNameRoom, '\0') - at);
-    for (std::size_t i = 0; i < name.size; ++i)
-        name.bytes[i] = static_cast<char>(fold::upper(static_cast<unsigned char>(at[i])));
+FoldedName folded_name(std::string_view records, int person) {
+    const char* at = records.data() + rec::kRecordSize * person + rec::kFields[rec::NAME].offset;
+    FoldedName name;
+    for (int w = 0; w < kWords; ++w) {
+        std::uint64_t word = bytewise::load_low_first(at + 8 * w);
+        const int past_room = 8 * (w + 1) - kNameRoom;
+        if (past_room > 0) word &= ~std::uint64_t{0} >> (8 * past_room);
+        name.words[w] = fold::upper8(word);
+    }
     return name;
 }
 
 bool same(const FoldedName& a, const FoldedName& b) {
-    return a.size == b.size && std::memcmp(a.bytes, b.bytes, a.size) == 0;
+    for (int w = 0; w < kWords; ++w)
+        if (a.words[w] != b.words[w]) return false;
+    return true;
 }
 
 std::uint64_t hash_of(const FoldedName& name) {
-    std::uint64_t h = 14695981039346656037u;  // FNV-1a
-    for (std::size_t i = 0; i < name.size; ++i)
-        h = (h ^ static_cast<unsigned char>(name.bytes[i])) * 1099511628211u;
+    std::uint64_t h = 0;
+    for (const std::uint64_t word : name.words) {
+        h = (h ^ word) * 0x9E3779B97F4A7C15u;
+        h ^= h >> 29;
+    }
     return h;
 }
 
 }  // namespace
 
-std::vector<std::vector<int>> same_name_groups(std::string_view records, int count) {
-    // An open-addressed table of the first person of each name, at most half
-    // full, and for each person the next of the same name.
-    const std::size_t slots = std::bit_ceil(2 * static_cast<std::size_t>(count) + 1);
-    std::vector<int> first(slots, -1);
-    // Each slot's name hash, so that a name is folded again only when the
-    // hashes agree.
-    std::vector<std::uint64_t> hashes(slots);
-    std::vector<int> next(static_cast<std::size_t>(count), -1),
-        last(static_cast<std::size_t>(count));
-    for (int r = 0; r < count; ++r) {
-        const FoldedName name = folded_name(records, r);
-        if (name.size == 0) continue;
-        const std::uint64_t hash = hash_of(name);
-        for (std::size_t s = hash & (slots - 1);; s = (s + 1) & (slots - 1)) {
-            const int holder = first[s];
-            if (holder < 0) {
-                first[s] = r;
-                hashes[s] = hash;
-                last[static_cast<std::size_t>(r)] = r;
-                break;
-            }
-            if (hashes[s] == hash && same(folded_name(records, holder), name)) {
-                int& tail = last[static_cast<std::size_t>(holder)];
-                next[static_cast<std::size_t>(tail)] = r;
-                tail = r;
-                break;
-            }
+SameNames::SameNames(std::size_t most)
+    : slots_(std::bit_ceil(2 * most + 1), 0), next_(most, -1), last_(most, -1) {}
+
+void SameNames::add(std::string_view records, int person) {
+    const FoldedName name = folded_name(records, person);
+    if (name.words[0] == 0) return;  // an empty name
+    const std::uint64_t hash = hash_of(name);
+    const auto tag = static_cast<std::uint32_t>(hash >> 48 << 16);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+        const std::uint32_t slot = slots_[s];
+        if (slot == 0) {
+            slots_[s] = tag | static_cast<std::uint32_t>(person + 1);
+            last_[static_cast<std::size_t>(person)] = person;
+            return;
+        }
+        const int holder = static_cast<int>(slot & 0xFFFF) - 1;
+        if ((slot ^ tag) >> 16 == 0 && same(folded_name(records, holder), name)) {
+            int& tail = last_[static_cast<std::size_t>(holder)];
+            next_[static_cast<std::size_t>(tail)] = person;
+            tail = person;
+            return;
         }
     }
-    std::vector<std::vector<int>> groups;
-    std::vector<bool> grouped(static_cast<std::size_t>(count), false);
-    for (int r = 0; r < count; ++r) {
-        if (grouped[static_cast<std::size_t>(r)] || next[static_cast<std::size_t>(r)] < 0) continue;
-        std::vector<int>& group = groups.emplace_back();
-        for (int p = r; p >= 0; p = next[static_cast<std::size_t>(p)]) {
-            group.push_back(p);
-            grouped[static_cast<std::size_t>(p)] = true;
-        }
-    }
-    return groups;
 }
 
 }  // namespace rectool
