@@ -200,6 +200,10 @@ TEST(EqlsRecCheck, JudgesNumberFields) {
         {rec::AGE, "\xFD", {"mas98.rec: record 1: age: \"\xC2\xB2\"" + kNotDigits}},
         {rec::HEIGHT, "1.8", {"mas98.rec: record 1: height: \"1.8\"" + kNotDigits}},
         {rec::WEIGHT, "6O", {"mas98.rec: record 1: weight: \"6O\"" + kNotDigits}},
+        // The bytes next to the digits, and one whose low seven bits are a digit's.
+        {rec::AGE, "/", {"mas98.rec: record 1: age: \"/\"" + kNotDigits}},
+        {rec::HEIGHT, "9:", {"mas98.rec: record 1: height: \"9:\"" + kNotDigits}},
+        {rec::WEIGHT, "\xB5", {"mas98.rec: record 1: weight: \"\xE2\x95\xA1\"" + kNotDigits}},
         {rec::WEIGHT,
          "123456789",
          {"mas98.rec: record 1: weight: \"123456789\" has 9 digits; the card shows 3"}},

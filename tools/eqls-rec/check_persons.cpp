@@ -74,10 +74,42 @@ void report_record(const std::string& path, long r, std::string_view record, Pro
 }
 
 // The fields whose value can be wrong in more than its bytes: the
-// identifier's length, a blank that ends a searched value, a number. Each
-// starts in the record's first 64 bytes, whose NUL bits are one word; the
-// weight comes last.
-static_assert(rec::kFields[rec::WEIGHT].offset < 64);
+// identifier's length, a blank that ends a searched value, a number. Each is
+// judged from the record's first 64 bytes, whose NUL bits are one word: the
+// identifier and the name end in them, and the weight, which comes last,
+// starts at least a word before their end.
+static_assert(rec::kFields[rec::NAME].offset + rec::kFields[rec::NAME].room <= 64 &&
+              rec::kFields[rec::WEIGHT].offset + 8 <= 64);
+
+// The eight bytes at p, the first one lowest.
+std::uint64_t word_at(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+
+// The high bit of each byte of w that is no ASCII digit: the XOR leaves a
+// digit below 10, and adding 0x76 to the low seven bits of a byte carries
+// into its high bit where they are 10 or more, never into the next byte.
+std::uint64_t non_digits(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const std::uint64_t x = w ^ (0x30 * kOnes);
+    return (((x & (0x7F * kOnes)) + 0x76 * kOnes) | x) & (0x80 * kOnes);
+}
+
+// Whether the age, height and weight are digits only, and no more of them
+// than their columns show (number_fault's rules): from the start of each, the
+// first byte that is no digit is its NUL, within that many bytes. zero: the
+// NUL bits of the record's first 64 bytes.
+bool numbers_fit(const char* record, std::uint64_t zero) {
+    for (const rec::FieldId id : {rec::AGE, rec::HEIGHT, rec::WEIGHT}) {
+        const int at = rec::kFields[id].offset;
+        const int end = std::countr_zero(non_digits(word_at(record + at))) / 8;
+        if (end > core::number_digits(id) || !(zero >> (at + end) & 1)) return false;
+    }
+    return true;
+}
 
 // The identifier and the name of a record that is sound, or nullopt: every
 // value ends at its NUL with no control byte before it, and the fields
@@ -88,15 +120,12 @@ struct Keys {
 };
 std::optional<Keys> sound(std::string_view record, const ValueMasks& masks) {
     if (!values_end_at_nul(masks)) return std::nullopt;
-    // A value up to its NUL, cut at the end of the first 64 bytes: a number
-    // that reaches past them has too many digits all the same, and the
-    // identifier and the name end before them.
     const std::uint64_t zero = masks.zero[0];
+    // A value up to its NUL, which its room holds.
     const auto value = [&](rec::FieldId id) {
         const int at = rec::kFields[id].offset;
-        return record.substr(
-            static_cast<std::size_t>(at),
-            static_cast<std::size_t>(std::min(std::countr_zero(zero >> at), 64 - at)));
+        return record.substr(static_cast<std::size_t>(at),
+                             static_cast<std::size_t>(std::countr_zero(zero >> at)));
     };
     const Keys keys{value(rec::IDNO), value(rec::NAME)};
     // misfit's rules for these two, told from their lengths and last bytes:
@@ -104,12 +133,7 @@ std::optional<Keys> sound(std::string_view record, const ValueMasks& masks) {
     if (keys.idno.size() != 6 || keys.idno.back() == ' ' ||
         (!keys.name.empty() && keys.name.back() == ' '))
         return std::nullopt;
-    for (const rec::FieldId id : {rec::AGE, rec::HEIGHT, rec::WEIGHT}) {
-        const std::string_view number = value(id);
-        if (number.size() > static_cast<std::size_t>(core::number_digits(id)) ||
-            core::number_fault(id, number) != core::NumberFault::None)
-            return std::nullopt;
-    }
+    if (!numbers_fit(record.data(), zero)) return std::nullopt;
     return keys;
 }
 

@@ -9,22 +9,6 @@
 namespace rectool {
 namespace {
 
-using Words = std::array<std::uint64_t, ValueMasks::kWords>;
-
-constexpr void set_bit(Words& words, int i) {
-    words[static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64);
-}
-
-// A bit at the first byte of each field, and at the last.
-constexpr Words field_bits(bool last) {
-    Words words{};
-    for (const rec::Field& f : rec::kFields)
-        set_bit(words, last ? f.offset + f.room - 1 : f.offset);
-    return words;
-}
-constexpr Words kFirstBytes = field_bits(false);
-constexpr Words kLastBytes = field_bits(true);
-
 void mark_byte(ValueMasks& masks, int i, unsigned char byte) {
     if (byte == 0) set_bit(masks.zero, i);
     if (text::is_control(byte)) set_bit(masks.control, i);
@@ -38,29 +22,70 @@ ValueMasks bytewise(const char* record) {
 }
 
 #if defined(__x86_64__)
-ValueMasks sse2(const char* record) {
-    constexpr int kChunk = 16;
-    constexpr int kChunks = rec::kRecordSize / kChunk;
-    const __m128i below_space = _mm_set1_epi8(31);
-    const __m128i del = _mm_set1_epi8(127);
-    const __m128i nul = _mm_setzero_si128();
-    ValueMasks masks;
-    for (int c = 0; c < kChunks; ++c) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + c * kChunk));
+// The last word holds the record's last kTail bytes: two loads of a lane
+// each, the second one ending at the record's end, reading nothing past it.
+constexpr int kTail = rec::kRecordSize % 64;
+constexpr std::size_t kLastWord = rec::kRecordSize / 64;
+static_assert(kTail > 32 && kLastWord + 1 == ValueMasks::kWords);
+
+// The NUL and control bits of a lane of bytes.
+struct Bits {
+    std::uint64_t zero, control;
+};
+
+struct Sse2Lane {
+    static constexpr int kBytes = 16;
+    static Bits bits(const char* p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         // A byte at most 31 is its own minimum with 31.
-        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, below_space), v);
-        const __m128i control = _mm_or_si128(low, _mm_cmpeq_epi8(v, del));
-        const auto word = static_cast<std::size_t>(c / 4);
-        const int shift = (c % 4) * kChunk;
-        masks.zero[word] |=
-            std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nul)))}
-            << shift;
-        masks.control[word] |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(control))}
-                               << shift;
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
+        const __m128i control = _mm_or_si128(low, _mm_cmpeq_epi8(v, _mm_set1_epi8(127)));
+        return {static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))),
+                static_cast<unsigned>(_mm_movemask_epi8(control))};
     }
-    for (int i = kChunks * kChunk; i < rec::kRecordSize; ++i)
-        mark_byte(masks, i, static_cast<unsigned char>(record[i]));
+};
+
+struct Avx2Lane {
+    static constexpr int kBytes = 32;
+    __attribute__((target("avx2"))) static Bits bits(const char* p) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(31)), v);
+        const __m256i control =
+            _mm256_or_si256(low, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(127)));
+        return {static_cast<std::uint32_t>(
+                    _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()))),
+                static_cast<std::uint32_t>(_mm256_movemask_epi8(control))};
+    }
+};
+
+// Each word of masks from the lanes that cover its bytes, built in registers
+// and stored once. Its callers flatten it, so that a lane's instructions are
+// inlined under their target.
+template <class Lane>
+ValueMasks by_lanes(const char* record) {
+    constexpr int kLane = Lane::kBytes;
+    ValueMasks masks;
+    const auto put = [&](std::size_t w, long at, int shift) {
+        const Bits b = Lane::bits(record + at);
+        masks.zero[w] |= b.zero << shift;
+        masks.control[w] |= b.control << shift;
+    };
+#pragma GCC unroll 16
+    for (std::size_t w = 0; w < kLastWord; ++w)
+#pragma GCC unroll 4
+        for (int k = 0; k < 64; k += kLane) put(w, static_cast<long>(64 * w) + k, k);
+    for (int k = 0; k + kLane <= kTail; k += kLane)
+        put(kLastWord, static_cast<long>(64 * kLastWord) + k, k);
+    put(kLastWord, rec::kRecordSize - kLane, kTail - kLane);  // the bits both hold agree
     return masks;
+}
+
+__attribute__((flatten)) ValueMasks sse2(const char* record) {
+    return by_lanes<Sse2Lane>(record);
+}
+
+__attribute__((target("avx2"), flatten)) ValueMasks avx2(const char* record) {
+    return by_lanes<Avx2Lane>(record);
 }
 
 // A word of masks from each 64 bytes; the last, short one loaded under a mask,
@@ -88,6 +113,7 @@ std::vector<MaskForm> mask_forms() {
     std::vector<MaskForm> forms{MaskForm::Bytewise};
 #if defined(__x86_64__)
     forms.push_back(MaskForm::Sse2);
+    if (__builtin_cpu_supports("avx2")) forms.push_back(MaskForm::Avx2);
     if (__builtin_cpu_supports("avx512bw")) forms.push_back(MaskForm::Avx512);
 #endif
     return forms;
@@ -98,6 +124,8 @@ ValueMasks value_masks(const char* record, MaskForm form) {
 #if defined(__x86_64__)
         case MaskForm::Sse2:
             return sse2(record);
+        case MaskForm::Avx2:
+            return avx2(record);
         case MaskForm::Avx512:
             return avx512(record);
 #endif
@@ -109,24 +137,6 @@ ValueMasks value_masks(const char* record, MaskForm form) {
 ValueMasks value_masks(const char* record) {
     static const MaskForm fastest = mask_forms().back();
     return value_masks(record, fastest);
-}
-
-// Subtracting a field's first-byte bit from its control bits, with a bit
-// added at its last byte so that the borrow stops inside the field, flips
-// the bits from its first byte up to its first control byte (or its last
-// byte): that end must be a NUL.
-bool values_end_at_nul(const ValueMasks& masks) {
-    std::uint64_t borrow = 0, wrong = 0;
-    for (std::size_t w = 0; w < masks.control.size(); ++w) {
-        const std::uint64_t ends = masks.control[w] | kLastBytes[w];
-        const std::uint64_t first = kFirstBytes[w];
-        const std::uint64_t less_first = ends - first;
-        const std::uint64_t difference = less_first - borrow;
-        borrow = (ends < first) | (less_first < borrow);
-        const std::uint64_t first_ends = (ends ^ difference) & ends;
-        wrong |= first_ends & ~masks.zero[w];
-    }
-    return wrong == 0;
 }
 
 std::size_t text_length(const ValueMasks& masks, int offset) {
