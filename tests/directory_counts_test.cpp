@@ -124,7 +124,12 @@ TEST(DirectoryCounts, TellApartNamesThatShareTheirFirstWord) {
     const std::vector<std::int32_t> counts = core::directory_counts(persons, names);
     const std::string_view records(reinterpret_cast<const char*>(bytes.data()) + rec::kHeaderSize,
                                    bytes.size() - rec::kHeaderSize);
-    const std::vector<bool> found = core::directories_held(records, names);
+    // Looked for in two blocks, one record and the rest: a name found in the
+    // first is still held after the second.
+    core::HeldNames search(names);
+    search.look_in(records.substr(0, rec::kRecordSize));
+    search.look_in(records.substr(rec::kRecordSize));
+    const std::vector<bool> found = search.held();
     ASSERT_EQ(counts.size(), names.size());
     ASSERT_EQ(found.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,9 +82,23 @@ std::vector<int> listing_entries(const Persons& persons, const char* cls);
 // each slice that holds it), from one pass over the person file.
 std::vector<std::int32_t> directory_counts(const Persons& persons,
                                            const std::vector<std::string>& names);
-// Whether a slice of any person record holds each name, ignoring case, on
-// records already in memory (whole records, the first at its start): the
-// pass of directory_counts, ended once every name is found.
-std::vector<bool> directories_held(std::string_view records, const std::vector<std::string>& names);
+// Whether a slice of any person record holds each name, ignoring case, told
+// from records already in memory, block after block: the pass of
+// directory_counts, each name left out of the search once it is found.
+class HeldNames {
+public:
+    explicit HeldNames(const std::vector<std::string>& names);
+    ~HeldNames();
+    // Looks in whole records, the first at the start of records.
+    void look_in(std::string_view records);
+    // Whether every name a slice can hold is found: looking on is no use.
+    bool all_held() const;
+    // For each name, whether a slice of the records looked in holds it.
+    std::vector<bool> held() const;
+
+private:
+    struct Search;
+    std::unique_ptr<Search> search_;
+};
 
 }  // namespace core

@@ -74,25 +74,32 @@ public:
         head = static_cast<std::uint16_t>(entries_.size() - 1);
         return head;
     }
-    // Counts the slice at p for the pattern it holds, if any. Two patterns
-    // cannot both be held: a slice holds one text.
-    void count(const char* p) {
+    static constexpr std::uint16_t kEnd = UINT16_MAX;
+    // The entry of the pattern the slice at p holds; kEnd when none does. Two
+    // patterns cannot both be held: a slice holds one text.
+    std::uint16_t holder(const char* p) const {
         const std::uint64_t w0 = load_low_first(p);
         for (std::uint16_t e = heads_[bucket_of(before_zero(w0))]; e != kEnd;
-             e = entries_[e].next) {
-            Entry& entry = entries_[e];
-            if (entry.pattern.held_by(p, w0)) {
-                ++entry.hits;
-                return;
-            }
-        }
+             e = entries_[e].next)
+            if (entries_[e].pattern.held_by(p, w0)) return e;
+        return kEnd;
+    }
+    // Counts the slice at p for the pattern it holds, if any.
+    void count(const char* p) {
+        if (const std::uint16_t e = holder(p); e != kEnd) ++entries_[e].hits;
     }
     std::int32_t hits(std::size_t entry) const { return entries_[entry].hits; }
+    // Takes the entry out of its bucket's chain: no slice is held by it again.
+    void drop(std::uint16_t entry) {
+        std::uint16_t* link = &heads_[bucket_of(entries_[entry].pattern.want[0])];
+        while (*link != entry) link = &entries_[*link].next;
+        *link = entries_[entry].next;
+    }
+    std::size_t size() const { return entries_.size(); }
 
 private:
     static constexpr int kBucketBits = 13;
     static_assert((1 << kBucketBits) >= 8 * rec::kMaxDirectories);
-    static constexpr std::uint16_t kEnd = UINT16_MAX;
     static_assert(rec::kMaxDirectories < kEnd);
 
     struct alignas(64) Entry {
@@ -112,25 +119,29 @@ private:
     std::vector<Entry> entries_;
 };
 
+constexpr std::size_t kNone = SIZE_MAX;
+
+// The tally of the names' patterns, and the entry of each name; kNone for
+// one longer than a slice, which no slice holds.
+struct NamesTally {
+    Tally tally;
+    std::vector<std::size_t> entry_of;
+    explicit NamesTally(const std::vector<std::string>& names) : tally(names.size()) {
+        for (const std::string& name : names)
+            entry_of.push_back(name.size() > static_cast<std::size_t>(rec::kSliceLen)
+                                   ? kNone
+                                   : tally.add(name));
+    }
+};
+
 // The counts of the names among the slices of total records, the slices of
-// record c at slices_of(c). With held_only, the pass stops once every name
-// that a slice can hold is held: the counts then say only which are.
+// record c at slices_of(c).
 template <class SlicesOf>
 std::vector<std::int32_t> count_names(const std::vector<std::string>& names, int total,
-                                      bool held_only, SlicesOf slices_of) {
-    constexpr std::size_t kNone = SIZE_MAX;
-    constexpr int kHeldEvery = 512;  // records between looks at whether all are held
-    Tally tally(names.size());
-    std::vector<std::size_t> entry_of;
-    for (const std::string& name : names)
-        entry_of.push_back(
-            name.size() > static_cast<std::size_t>(rec::kSliceLen) ? kNone : tally.add(name));
-    const auto all_held = [&] {
-        return std::all_of(entry_of.begin(), entry_of.end(),
-                           [&](std::size_t e) { return e == kNone || tally.hits(e) > 0; });
-    };
+                                      SlicesOf slices_of) {
+    NamesTally names_tally(names);
+    Tally& tally = names_tally.tally;
     for (int c = 0; c < total; ++c) {
-        if (held_only && c % kHeldEvery == 0 && all_held()) break;
         const char* slices = slices_of(c);
         // Unrolled, each slice has a branch of its own, which learns whether
         // that slice of a record usually holds a directory.
@@ -138,7 +149,8 @@ std::vector<std::int32_t> count_names(const std::vector<std::string>& names, int
         for (int k = 0; k < rec::kSlices; ++k) tally.count(slices + rec::slice_offset(k));
     }
     std::vector<std::int32_t> counts;
-    for (std::size_t entry : entry_of) counts.push_back(entry == kNone ? 0 : tally.hits(entry));
+    for (std::size_t entry : names_tally.entry_of)
+        counts.push_back(entry == kNone ? 0 : tally.hits(entry));
     return counts;
 }
 
@@ -151,7 +163,7 @@ static_assert(kSpan <= rec::kRecordSize);
 std::vector<std::int32_t> directory_counts(const Persons& persons,
                                            const std::vector<std::string>& names) {
     char copy[kSpan];
-    return count_names(names, persons.total, false, [&](int c) {
+    return count_names(names, persons.total, [&](int c) {
         const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
         if (slices) return slices;
         persons.file.seek(rec::person_offset(c));
@@ -160,14 +172,41 @@ std::vector<std::int32_t> directory_counts(const Persons& persons,
     });
 }
 
-std::vector<bool> directories_held(std::string_view records,
-                                   const std::vector<std::string>& names) {
-    const int total = static_cast<int>(records.size() / rec::kRecordSize);
-    const std::vector<std::int32_t> counts = count_names(names, total, true, [&](int c) {
-        return records.data() + static_cast<std::size_t>(c) * rec::kRecordSize;
-    });
+// The tally of the names with the patterns found so far dropped from it, so
+// that most slices meet an empty bucket.
+struct HeldNames::Search : NamesTally {
+    std::vector<bool> found;  // of each entry
+    std::size_t left;         // entries not found
+    explicit Search(const std::vector<std::string>& names)
+        : NamesTally(names), found(tally.size(), false), left(tally.size()) {}
+};
+
+HeldNames::HeldNames(const std::vector<std::string>& names)
+    : search_(std::make_unique<Search>(names)) {}
+HeldNames::~HeldNames() = default;
+
+void HeldNames::look_in(std::string_view records) {
+    Search& s = *search_;
+    const char* const end = records.data() + records.size() / rec::kRecordSize * rec::kRecordSize;
+    for (const char* slices = records.data(); slices != end && s.left; slices += rec::kRecordSize) {
+#pragma GCC unroll 7
+        for (int k = 0; k < rec::kSlices; ++k) {
+            const std::uint16_t e = s.tally.holder(slices + rec::slice_offset(k));
+            if (e == Tally::kEnd) continue;
+            s.found[e] = true;
+            s.tally.drop(e);
+            --s.left;
+        }
+    }
+}
+
+bool HeldNames::all_held() const {
+    return search_->left == 0;
+}
+
+std::vector<bool> HeldNames::held() const {
     std::vector<bool> held;
-    for (std::int32_t n : counts) held.push_back(n > 0);
+    for (const std::size_t e : search_->entry_of) held.push_back(e != kNone && search_->found[e]);
     return held;
 }
 

@@ -183,42 +183,39 @@ struct SameNames {
     }
 };
 
-// The directory names that no listing slice of the records looked in so far
-// holds. The records are looked in a block at a time, right after the block
+// Whether a listing slice of the records looked in holds each directory
+// name. The records are looked in a block at a time, right after the block
 // is checked, while its bytes are still in the cache.
 class UnheldNames {
 public:
-    explicit UnheldNames(const std::vector<std::string_view>& names) : held_(names.size(), false) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            // A slice holds no empty name and none longer than itself.
-            if (names[i].empty() || names[i].size() > static_cast<std::size_t>(rec::kSliceLen))
-                continue;
-            names_.emplace_back(names[i]);
-            places_.push_back(i);
-        }
-    }
+    explicit UnheldNames(const std::vector<std::string_view>& names)
+        : count_(names.size()), search_(searched(names)) {}
     // records: whole person records.
     void look_in(std::string_view records) {
-        if (names_.empty() || records.empty()) return;
-        const std::vector<bool> found = core::directories_held(records, names_);
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < names_.size(); ++i) {
-            if (found[i]) {
-                held_[places_[i]] = true;
-                continue;
-            }
-            names_[kept].swap(names_[i]);
-            places_[kept++] = places_[i];
-        }
-        names_.resize(kept);
-        places_.resize(kept);
+        if (!search_.all_held()) search_.look_in(records);
     }
-    const std::vector<bool>& held() const { return held_; }
+    std::vector<bool> held() const {
+        std::vector<bool> held(count_, false);
+        const std::vector<bool> found = search_.held();
+        for (std::size_t i = 0; i < found.size(); ++i) held[places_[i]] = found[i];
+        return held;
+    }
 
 private:
-    std::vector<std::string> names_;   // those still unheld
-    std::vector<std::size_t> places_;  // of each among all the names
-    std::vector<bool> held_;           // of all the names
+    // The names a slice can hold: none is empty.
+    std::vector<std::string> searched(const std::vector<std::string_view>& names) {
+        std::vector<std::string> kept;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i].empty()) continue;
+            kept.emplace_back(names[i]);
+            places_.push_back(i);
+        }
+        return kept;
+    }
+
+    std::size_t count_;                // of all the names
+    std::vector<std::size_t> places_;  // of each searched name among all the names
+    core::HeldNames search_;
 };
 
 // The whole records from record `from` up to record `to`.
