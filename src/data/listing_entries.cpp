@@ -152,10 +152,13 @@ void scan(const core::Persons& persons, const SliceMatch& match, int first, int 
 // than they save.
 constexpr int kSplitRecords = 8192;
 
-// Whether this process may run on more than one processor.
-bool other_cpus() {
+// The processors this thread may run on but the one it runs on now; empty
+// where there are none.
+cpu_set_t other_cpus() {
     cpu_set_t set;
-    return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) CPU_ZERO(&set);
+    if (const int here = sched_getcpu(); here >= 0 && here < CPU_SETSIZE) CPU_CLR(here, &set);
+    return set;
 }
 
 // A piece of work on a thread of its own, joined before it goes. The
@@ -170,15 +173,23 @@ public:
     Beside& operator=(const Beside&) = delete;
     ~Beside() { join(); }
 
-    // Runs work there; where no thread can be made, here and now.
+    // Runs work there, on one of cpus: a new thread is otherwise queued on
+    // the processor that made it, busy with the other half, until the
+    // scheduler moves it, a millisecond or two later. Where no thread can be
+    // made, here and now.
     template <class Work>
-    void start(Work work) {
+    void start(Work work, const cpu_set_t& cpus) {
         work_ = std::move(work);
         sigset_t blocked, old;
         sigfillset(&blocked);
         for (int sig : {SIGBUS, SIGSEGV, SIGFPE, SIGILL}) sigdelset(&blocked, sig);
         pthread_sigmask(SIG_SETMASK, &blocked, &old);
-        running_ = pthread_create(&thread_, nullptr, &Beside::run, this) == 0;
+        pthread_attr_t attr;
+        if (pthread_attr_init(&attr) == 0) {
+            pthread_attr_setaffinity_np(&attr, sizeof cpus, &cpus);
+            running_ = pthread_create(&thread_, &attr, &Beside::run, this) == 0;
+            pthread_attr_destroy(&attr);
+        }
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
         if (!running_) work_();
     }
@@ -229,8 +240,8 @@ std::vector<int> listing_entries(const Persons& persons, const char* cls) {
     std::array<Found, 2> found;
     const auto later_half = [&] { scan(persons, match, split, persons.total, found[1]); };
     Beside second;
-    if (split < held && other_cpus())
-        second.start(later_half);
+    if (const cpu_set_t others = other_cpus(); split < held && CPU_COUNT(&others) > 0)
+        second.start(later_half, others);
     else
         later_half();
     scan(persons, match, 0, split, found[0]);
