@@ -79,26 +79,28 @@ void unregister_mapping(const void* base) {
 bool RecordFile::open(const char* path) {
     close();
     // Read-only, and never blocking on a FIFO: only a regular file is a data file.
-    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
+    const bool mapped = map(fd);
+    ::close(fd);
+    return mapped;
+}
+
+bool RecordFile::map(int fd) {
+    close();
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     size_ = static_cast<std::size_t>(st.st_size);
     if (size_ > 0) {
         install_sigbus_handler();
         void* map = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
         if (map == MAP_FAILED) {
-            ::close(fd);
             size_ = 0;
             return false;
         }
         data_ = static_cast<const unsigned char*>(map);
         register_mapping(data_, size_);
     }
-    ::close(fd);
     pos_ = 0;
     open_ = true;
     return true;

@@ -14,6 +14,9 @@ public:
     ~RecordFile() { close(); }
 
     bool open(const char* path);
+    // Maps the regular file open as fd, which stays open for its owner: the
+    // file checked through fd is the one mapped.
+    bool map(int fd);
     void close();
     bool is_open() const { return open_; }
 

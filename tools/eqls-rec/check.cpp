@@ -7,7 +7,6 @@
 #include "check_persons.hpp"
 #include "data/core.hpp"
 #include "data/layout.hpp"
-#include "data/record_file.hpp"
 #include "first_holders.hpp"
 #include "folder_lock.hpp"
 #include "record_reading.hpp"
@@ -171,23 +170,15 @@ int run_check(const std::string& dir, const std::string& year, std::FILE* out, s
     const std::vector<std::string_view> names =
         directories_read ? readable_names(directories.text) : std::vector<std::string_view>{};
     // The person file is mapped, not copied: every byte of it is judged
-    // once. Where it cannot be mapped, reading it says why.
+    // once.
     const std::string persons_path = dir + "/mas" + year + ".rec";
-    RecordFile mapped;
-    Source read;
+    HeldBytes person_bytes;
     std::string why;
     std::optional<std::vector<bool>> held;
-    if (mapped.open(persons_path.c_str())) {
-        const std::size_t size = mapped.size(), limit = kPersonFileLimit.bytes;
-        const char* bytes = mapped.bytes(0, size);
-        const CheckedFile persons{persons_path,
-                                  bytes ? std::string_view(bytes, std::min(size, limit)) : "",
-                                  size > limit ? size - limit : 0};
+    if (hold_bytes(persons_path, kPersonFileLimit, person_bytes, why)) {
+        const CheckedFile persons{persons_path, person_bytes.text, person_bytes.ignored};
         report_ignored(persons, "a person file", problems);
         held = check_persons(persons, names, problems, warnings);
-    } else if (read_source(persons_path, read, why, kPersonFileLimit)) {
-        report_ignored(checked(read), "a person file", problems);
-        held = check_persons(checked(read), names, problems, warnings);
     } else {
         report.problems.push_back(why);
     }

@@ -1,10 +1,8 @@
 #include "dump.hpp"
 
-#include <algorithm>
 
 #include "data/journal.hpp"
 #include "data/layout.hpp"
-#include "data/record_file.hpp"
 #include "folder_lock.hpp"
 #include "record_reading.hpp"
 #include "replacement.hpp"
@@ -65,26 +63,6 @@ bool write_dump(std::string_view bytes, TextOutput& out, std::string& note, std:
     return false;
 }
 
-// The first bytes of the file at path, at most a person file's largest, and
-// how many past them were left out: from a mapping of the file, so that its
-// bytes are read once, by the dump; read into source where it cannot be
-// mapped (an empty file, which may still give bytes to a read), and then,
-// on a failure, the reason.
-bool map_or_read(const std::string& path, RecordFile& mapped, Source& source,
-                 std::string_view& bytes, std::size_t& ignored, std::string& why) {
-    const std::size_t limit = kPersonFileLimit.bytes;
-    if (mapped.open(path.c_str()) && mapped.size() > 0) {
-        const std::size_t size = mapped.size();
-        bytes = std::string_view(mapped.bytes(0, std::min(size, limit)), std::min(size, limit));
-        ignored = size - bytes.size();
-        return true;
-    }
-    if (!read_source(path, source, why, kPersonFileLimit)) return false;
-    bytes = source.text;
-    ignored = source.ignored;
-    return true;
-}
-
 }  // namespace
 
 void write_person_csv_header(TextOutput& out) {
@@ -115,15 +93,14 @@ int run_dump(const std::string& path, std::FILE* out, std::FILE* err, bool wait)
                                                      : path.substr(0, slash),
                           rec::year_of(path.substr(slash + 1)), wait, lock, err))
         return 1;
-    RecordFile mapped;
-    Source source;
+    HeldBytes held;
     std::string why;
-    std::string_view bytes;
-    std::size_t ignored = 0;
-    if (!map_or_read(path, mapped, source, bytes, ignored, why)) {
+    if (!hold_bytes(path, kPersonFileLimit, held, why)) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;
     }
+    std::string_view bytes = held.text;
+    std::size_t ignored = held.ignored;
     const std::size_t directory_max = kDirectoryFileLimit.bytes;
     if (file_kind(bytes) == FileKind::Directories && bytes.size() > directory_max) {
         ignored += bytes.size() - directory_max;

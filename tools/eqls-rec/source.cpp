@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -137,15 +138,27 @@ bool read_source(const std::string& path, Source& source, std::string& why,
 
 bool map_source(const std::string& path, RecordFile& file, std::string& why,
                 const ReadLimit& limit) {
-    {
-        const Fd fd(open_input(path));
-        if (!checked_size(path, fd, limit, why)) return false;
-    }
+    const Fd fd(open_input(path));
+    if (!checked_size(path, fd, limit, why)) return false;
     errno = 0;
-    if (file.open(path.c_str())) return true;
-    // Replaced by something else since the check.
-    why = path + ": " + (errno != 0 ? std::strerror(errno) : "not a regular file");
+    if (file.map(fd.get())) return true;
+    why = path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be mapped");
     return false;
+}
+
+bool hold_bytes(const std::string& path, const ReadLimit& limit, HeldBytes& held,
+                std::string& why) {
+    if (held.mapped.open(path.c_str()) && held.mapped.size() > 0) {
+        const std::size_t size = held.mapped.size();
+        held.text = std::string_view(held.mapped.bytes(0, std::min(size, limit.bytes)),
+                                     std::min(size, limit.bytes));
+        held.ignored = size - held.text.size();
+        return true;
+    }
+    if (!read_source(path, held.read, why, limit)) return false;
+    held.text = held.read.text;
+    held.ignored = held.read.ignored;
+    return true;
 }
 
 }  // namespace rectool

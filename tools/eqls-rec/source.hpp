@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-class RecordFile;
+#include "data/record_file.hpp"
 
 namespace rectool {
 
@@ -49,5 +49,21 @@ bool read_source(const std::string& path, Source& source, std::string& why, cons
 // of a file that shrinks meanwhile read as zero.
 bool map_source(const std::string& path, RecordFile& file, std::string& why,
                 const ReadLimit& limit);
+
+// A record file's first bytes, at most a limit, and how many past them are
+// left out: in its mapping, so that they are read once, by their user; read
+// into `read` where the file has nothing to map (an empty file, which may
+// still give bytes to a read).
+struct HeldBytes {
+    RecordFile mapped;
+    Source read;
+    std::string_view text;
+    std::size_t ignored = 0;
+};
+
+// The file at path held so, up to limit (one without a refusal); false, with
+// "path: reason" in why, where read_source would fail.
+bool hold_bytes(const std::string& path, const ReadLimit& limit, HeldBytes& held,
+                std::string& why);
 
 }  // namespace rectool
