@@ -39,7 +39,7 @@ public:
         if (directories_) directories_->add(persons, person, lines);
     }
 
-    const SameNames& same_names() const { return *same_; }
+    const NameChains& same_names() const { return same_->chains(); }
     std::vector<std::string> directories(Refusals& refusals) {
         return directories_->take(refusals);
     }
@@ -51,7 +51,7 @@ private:
 
 // One warning a line, thousands of them for a large directory: appended to
 // one text, with no string made for each part.
-std::string same_name_warnings(const PersonRecords& persons, const SameNames& same,
+std::string same_name_warnings(const PersonRecords& persons, const NameChains& same,
                                const std::string& path) {
     std::string warnings;
     for (int first = 0; first < persons.count(); ++first) {

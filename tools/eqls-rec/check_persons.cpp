@@ -15,6 +15,7 @@
 #include "first_holders.hpp"
 #include "profiles.hpp"
 #include "record_reading.hpp"
+#include "same_names.hpp"
 #include "value_masks.hpp"
 
 namespace rectool {
@@ -153,29 +154,17 @@ std::string_view identifier(std::string_view record) {
     return field_text(record, rec::kFields[rec::IDNO].offset, rec::kFields[rec::IDNO].room);
 }
 
-// The persons that share a name the lookup can reach: next[r] is the next
-// record of r's name, -1 after the last; last[r], for the first record of a
-// name held again, its last record, else -1. bytes[r] holds the bytes of
-// record r that the name lookup compares, copied as the record is read: a
-// repeated name is compared with its first holder's, and the warning quotes
-// that, from this megabyte rather than from records spread over the file, a
-// cache and address-translation miss each.
-struct SameNames {
+// The persons that share a name the lookup can reach, chained; bytes[r]
+// holds the bytes of record r that the name lookup compares, copied as the
+// record is read: a repeated name is compared with its first holder's, and
+// the warning quotes that, from this megabyte rather than from records spread
+// over the file, a cache and address-translation miss each.
+struct RepeatedNames {
     using Bytes = std::array<char, core::kNameLookupBytes + 1>;
-    std::vector<std::int32_t> next, last;
+    NameChains chains;
     std::vector<Bytes> bytes;
-    std::size_t repeats = 0;  // records after the first of their name
-    explicit SameNames(long n)
-        : next(static_cast<std::size_t>(n), -1),
-          last(static_cast<std::size_t>(n), -1),
-          bytes(static_cast<std::size_t>(n)) {}
-    void add(long holder, long r) {
-        const auto h = static_cast<std::size_t>(holder);
-        next[static_cast<std::size_t>(last[h] < 0 ? holder : last[h])] =
-            static_cast<std::int32_t>(r);
-        last[h] = static_cast<std::int32_t>(r);
-        ++repeats;
-    }
+    explicit RepeatedNames(long n)
+        : chains(static_cast<std::size_t>(n)), bytes(static_cast<std::size_t>(n)) {}
     // The name as the name lookup compares it, up to its NUL.
     std::string_view name(long r) const {
         const Bytes& b = bytes[static_cast<std::size_t>(r)];
@@ -227,7 +216,7 @@ std::string_view records_between(std::string_view bytes, long from, long to) {
 // Checks the records the reader reads and gathers those that share a name;
 // looks for the directory names in the slices of every record present.
 void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
-                   SameNames& same_names, UnheldNames& unheld) {
+                   RepeatedNames& same_names, UnheldNames& unheld) {
     const long readable = e.readable();
     const auto start_of = [&](int at) {
         return [&file, at](long r) {
@@ -251,7 +240,7 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
     const auto read_ahead = [&](long r) {
         const std::string_view record = record_at(file.text, r);
         std::memcpy(same_names.bytes[static_cast<std::size_t>(r)].data(),
-                    record.data() + rec::kFields[rec::NAME].offset, sizeof(SameNames::Bytes));
+                    record.data() + rec::kFields[rec::NAME].offset, sizeof(RepeatedNames::Bytes));
         const auto keys = sound(record, value_masks(record.data()));
         Read& read = ahead[static_cast<std::size_t>(r % kAhead)];
         read = {keys.has_value(), keys ? *keys : Keys{identifier(record), looked_up_name(record)},
@@ -275,7 +264,7 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
         const std::string_view name = read.keys.name;
         if (name.empty() || name.back() == ' ') return;
         if (const long first = names.first_of(name, read.name_hash, r); first != r)
-            same_names.add(first, r);
+            same_names.chains.add(static_cast<int>(first), static_cast<int>(r));
     };
     // Record r - kAhead is looked up before record r takes its place.
     constexpr long kBlock = 256;  // records, 153 KB
@@ -300,32 +289,31 @@ void append_number(std::string& out, long n) {
 
 // One warning per name that more than one person holds, naming its records
 // ("1, 4 and 9"), in the order of the first of them.
-void warn_of_same_names(const CheckedFile& file, const SameNames& same_names, TextLines& warnings) {
+void warn_of_same_names(const CheckedFile& file, const RepeatedNames& same_names,
+                        TextLines& warnings) {
     static constexpr std::string_view kName = ": name ", kIn = " is in records ",
                                       kReach =
                                           ", letter case aside; the name lookup reaches only the "
                                           "first";
-    std::vector<std::int32_t> firsts;
-    for (std::size_t r = 0; r < same_names.last.size(); ++r)
-        if (same_names.last[r] >= 0) firsts.push_back(static_cast<std::int32_t>(r));
+    const NameChains& chains = same_names.chains;
+    std::vector<int> firsts;
+    for (int r = 0; r < static_cast<int>(same_names.bytes.size()); ++r)
+        if (chains.first_of_many(r)) firsts.push_back(r);
     // A name as quoted takes at most three bytes a byte; a record number and
     // its separator at most ten.
     constexpr std::size_t kEach =
         3 * core::kNameLookupBytes + 2 + kName.size() + kIn.size() + kReach.size() + 1;
     warnings.reserve(firsts.size() * (kEach + file.path.size() + 16) +
-                     (firsts.size() + same_names.repeats) * 10);
-    for (std::size_t i = 0; i < firsts.size(); ++i) {
-        const std::int32_t r = firsts[i];
+                     (firsts.size() + chains.repeats()) * 10);
+    for (const int r : firsts) {
         std::string& line = warnings.open();
         line += file.path;
         line += kName;
         append_quoted(line, same_names.name(r));
         line += kIn;
         append_number(line, r);
-        const auto last = same_names.last[static_cast<std::size_t>(r)];
-        for (std::int32_t h = same_names.next[static_cast<std::size_t>(r)]; h >= 0;
-             h = same_names.next[static_cast<std::size_t>(h)]) {
-            line += h == last ? " and " : ", ";
+        for (int h = chains.next(r); h >= 0; h = chains.next(h)) {
+            line += chains.next(h) < 0 ? " and " : ", ";
             append_number(line, h);
         }
         line += kReach;
@@ -340,7 +328,7 @@ std::optional<std::vector<bool>> check_persons(const CheckedFile& file,
                                                Problems& problems, TextLines& warnings) {
     const Extent e = person_extent(file.text);
     if (!check_header(file, e, problems)) return std::nullopt;
-    SameNames same_names(e.readable());
+    RepeatedNames same_names(e.readable());
     UnheldNames unheld(directories);
     check_records(file, e, problems, same_names, unheld);
     warn_of_same_names(file, same_names, warnings);

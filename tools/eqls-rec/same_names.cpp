@@ -51,8 +51,7 @@ std::uint64_t hash_of(const FoldedName& name) {
 
 }  // namespace
 
-SameNames::SameNames(std::size_t most)
-    : slots_(std::bit_ceil(2 * most + 1), 0), next_(most, -1), last_(most, -1) {}
+SameNames::SameNames(std::size_t most) : slots_(std::bit_ceil(2 * most + 1), 0), chains_(most) {}
 
 void SameNames::add(std::string_view records, int person) {
     const FoldedName name = folded_name(records, person);
@@ -64,14 +63,11 @@ void SameNames::add(std::string_view records, int person) {
         const std::uint32_t slot = slots_[s];
         if (slot == 0) {
             slots_[s] = tag | static_cast<std::uint32_t>(person + 1);
-            last_[static_cast<std::size_t>(person)] = person;
             return;
         }
         const int holder = static_cast<int>(slot & 0xFFFF) - 1;
         if ((slot ^ tag) >> 16 == 0 && same(folded_name(records, holder), name)) {
-            int& tail = last_[static_cast<std::size_t>(holder)];
-            next_[static_cast<std::size_t>(tail)] = person;
-            tail = person;
+            chains_.add(holder, person);
             return;
         }
     }

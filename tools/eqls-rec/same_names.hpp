@@ -9,6 +9,33 @@
 
 namespace rectool {
 
+// The persons of each name held more than once, chained in record order
+// without a list made of each: a chain starts at the first person of such a
+// name and goes on through next until -1.
+class NameChains {
+public:
+    explicit NameChains(std::size_t most) : next_(most, -1), last_(most, -1) {}
+
+    // Person, later in record order than holder, holds the name that holder
+    // is the first to hold.
+    void add(int holder, int person) {
+        int& tail = last_[static_cast<std::size_t>(holder)];
+        next_[static_cast<std::size_t>(tail < 0 ? holder : tail)] = person;
+        tail = person;
+        ++repeats_;
+    }
+    bool first_of_many(int person) const { return last_[static_cast<std::size_t>(person)] >= 0; }
+    int next(int person) const { return next_[static_cast<std::size_t>(person)]; }
+    // The persons after the first of their name.
+    std::size_t repeats() const { return repeats_; }
+
+private:
+    // For each person the next of the same name, or -1; and for the first
+    // person of a repeated name, the last of it so far (-1 for every other).
+    std::vector<int> next_, last_;
+    std::size_t repeats_ = 0;
+};
+
 // The names of person records met one by one, each while its record is at
 // hand, so that the records are not read a second time.
 class SameNames {
@@ -17,27 +44,18 @@ public:
     explicit SameNames(std::size_t most);
 
     // Person number person, the next in record order; records holds the
-    // bytes of every record up to and with its own, back to back.
+    // bytes of every record up to and with its own, back to back. An empty
+    // name, which the lookup never searches for, is in no chain.
     void add(std::string_view records, int person);
 
-    // The persons of each name held more than once, as the name lookup
-    // compares names, without a list made of each: a group starts at each
-    // person that is the first of such a name, in record order, and goes on
-    // through next until -1. An empty name, which the lookup never searches
-    // for, is in none.
-    bool first_of_many(int person) const {
-        return last_[static_cast<std::size_t>(person)] >= 0 && next(person) >= 0;
-    }
-    int next(int person) const { return next_[static_cast<std::size_t>(person)]; }
+    const NameChains& chains() const { return chains_; }
 
 private:
     // Each slot: 16 bits of a name's hash, and one more than its first
     // person; 0 marks an empty slot. Four bytes a slot, so that a probe reads
     // one place of a table that stays in the cache.
     std::vector<std::uint32_t> slots_;
-    // For each person the next of the same name, or -1; and for the first
-    // person of a name, the last of it so far (-1 for every other person).
-    std::vector<int> next_, last_;
+    NameChains chains_;
 };
 
 }  // namespace rectool
