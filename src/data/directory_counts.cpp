@@ -79,8 +79,7 @@ public:
     // patterns cannot both be held: a slice holds one text.
     std::uint16_t holder(const char* p) const {
         const std::uint64_t w0 = load_low_first(p);
-        for (std::uint16_t e = heads_[bucket_of(before_zero(w0))]; e != kEnd;
-             e = entries_[e].next)
+        for (std::uint16_t e = heads_[bucket_of(before_zero(w0))]; e != kEnd; e = entries_[e].next)
             if (entries_[e].pattern.held_by(p, w0)) return e;
         return kEnd;
     }
@@ -128,9 +127,8 @@ struct NamesTally {
     std::vector<std::size_t> entry_of;
     explicit NamesTally(const std::vector<std::string>& names) : tally(names.size()) {
         for (const std::string& name : names)
-            entry_of.push_back(name.size() > static_cast<std::size_t>(rec::kSliceLen)
-                                   ? kNone
-                                   : tally.add(name));
+            entry_of.push_back(
+                name.size() > static_cast<std::size_t>(rec::kSliceLen) ? kNone : tally.add(name));
     }
 };
 

@@ -76,8 +76,7 @@ std::vector<int> insertion_places(const std::vector<int>& rank, int ranks) {
     for (std::size_t i = 0; i < n; ++i) {
         const auto r = static_cast<std::size_t>(rank[i]);
         const int same = filled[r] - run[r];
-        if (same > 0)
-            offset[i] = equal_offset(static_cast<int>(i), placed.below(rank[i]), same);
+        if (same > 0) offset[i] = equal_offset(static_cast<int>(i), placed.below(rank[i]), same);
         placed.add(rank[i]);
         members[static_cast<std::size_t>(filled[r]++)] = static_cast<int>(i);
     }

@@ -38,8 +38,8 @@ void Ordering::merge() {
         Found& part = from_b ? b : a;
         const std::size_t at = from_b ? j++ : i++;
         const sortname::Key& key = part.sorted_keys[at];
-        const bool same = last && (*last)[0] == key[0] &&
-                          compare_keys<sortname::kNameBytes>(*last, key) == 0;
+        const bool same =
+            last && (*last)[0] == key[0] && compare_keys<sortname::kNameBytes>(*last, key) == 0;
         take(part, at, same);
         last = &key;
     }
@@ -89,8 +89,8 @@ std::vector<int> Ordering::lay() {
                     SharedRun& run = runs_[static_cast<std::size_t>(part.run[p])];
                     const int offset =
                         run.filled ? equal_offset(inserted, placed.below(rank), run.filled) : 0;
-                    members[static_cast<std::size_t>(run.member + run.filled++)] = {
-                        offset, part.refnos[p]};
+                    members[static_cast<std::size_t>(run.member + run.filled++)] = {offset,
+                                                                                    part.refnos[p]};
                 }
                 placed.add(rank);
                 ++inserted;

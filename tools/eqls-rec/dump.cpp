@@ -1,6 +1,5 @@
 #include "dump.hpp"
 
-
 #include "data/journal.hpp"
 #include "data/layout.hpp"
 #include "folder_lock.hpp"

@@ -63,7 +63,6 @@ struct HeldBytes {
 
 // The file at path held so, up to limit (one without a refusal); false, with
 // "path: reason" in why, where read_source would fail.
-bool hold_bytes(const std::string& path, const ReadLimit& limit, HeldBytes& held,
-                std::string& why);
+bool hold_bytes(const std::string& path, const ReadLimit& limit, HeldBytes& held, std::string& why);
 
 }  // namespace rectool

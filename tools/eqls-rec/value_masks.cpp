@@ -50,8 +50,7 @@ struct Avx2Lane {
     __attribute__((target("avx2"))) static Bits bits(const char* p) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(31)), v);
-        const __m256i control =
-            _mm256_or_si256(low, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(127)));
+        const __m256i control = _mm256_or_si256(low, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(127)));
         return {static_cast<std::uint32_t>(
                     _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()))),
                 static_cast<std::uint32_t>(_mm256_movemask_epi8(control))};
