@@ -1,17 +1,13 @@
 // The listing's search: which persons hold the directory name in which slice,
 // the entries of the report in person-name order, and what a row shows.
-#include <pthread.h>
-#include <sched.h>
-#include <signal.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <vector>
 
+#include "data/beside.hpp"
 #include "data/core.hpp"
 #include "data/listing_order.hpp"
 #include "data/sortname.hpp"
@@ -152,62 +148,6 @@ void scan(const core::Persons& persons, const SliceMatch& match, int first, int 
 // than they save.
 constexpr int kSplitRecords = 8192;
 
-// The processors this thread may run on but the one it runs on now; empty
-// where there are none.
-cpu_set_t other_cpus() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) != 0) CPU_ZERO(&set);
-    if (const int here = sched_getcpu(); here >= 0 && here < CPU_SETSIZE) CPU_CLR(here, &set);
-    return set;
-}
-
-// A piece of work on a thread of its own, joined before it goes. The
-// asynchronous signals are blocked there, so that the reader's handlers run
-// on the main thread; the signals of a fault stay open, since a fault with
-// its signal blocked ends the process (a file that shrank under the mapping
-// raises SIGBUS in whichever thread reads past its end).
-class Beside {
-public:
-    Beside() = default;
-    Beside(const Beside&) = delete;
-    Beside& operator=(const Beside&) = delete;
-    ~Beside() { join(); }
-
-    // Runs work there, on one of cpus: a new thread is otherwise queued on
-    // the processor that made it, busy with the other half, until the
-    // scheduler moves it, a millisecond or two later. Where no thread can be
-    // made, here and now.
-    template <class Work>
-    void start(Work work, const cpu_set_t& cpus) {
-        work_ = std::move(work);
-        sigset_t blocked, old;
-        sigfillset(&blocked);
-        for (int sig : {SIGBUS, SIGSEGV, SIGFPE, SIGILL}) sigdelset(&blocked, sig);
-        pthread_sigmask(SIG_SETMASK, &blocked, &old);
-        pthread_attr_t attr;
-        if (pthread_attr_init(&attr) == 0) {
-            pthread_attr_setaffinity_np(&attr, sizeof cpus, &cpus);
-            running_ = pthread_create(&thread_, &attr, &Beside::run, this) == 0;
-            pthread_attr_destroy(&attr);
-        }
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
-        if (!running_) work_();
-    }
-    void join() {
-        if (running_) pthread_join(thread_, nullptr);
-        running_ = false;
-    }
-
-private:
-    static void* run(void* self) {
-        static_cast<Beside*>(self)->work_();
-        return nullptr;
-    }
-    std::function<void()> work_;
-    pthread_t thread_{};
-    bool running_ = false;
-};
-
 }  // namespace
 
 namespace core {
@@ -240,8 +180,8 @@ std::vector<int> listing_entries(const Persons& persons, const char* cls) {
     std::array<Found, 2> found;
     const auto later_half = [&] { scan(persons, match, split, persons.total, found[1]); };
     Beside second;
-    if (const cpu_set_t others = other_cpus(); split < held && CPU_COUNT(&others) > 0)
-        second.start(later_half, others);
+    if (split < held)
+        second.start(later_half);
     else
         later_half();
     scan(persons, match, 0, split, found[0]);

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <thread>
 #include <vector>
 
+#include "data/beside.hpp"
 #include "data/journal.hpp"
 #include "replacement.hpp"
 
@@ -17,7 +17,6 @@ class FileHashes {
 public:
     // Starts hashing the files' bytes, which stay as they are until put.
     explicit FileHashes(const std::vector<NewFile>& files);
-    ~FileHashes();
     FileHashes(const FileHashes&) = delete;
     FileHashes& operator=(const FileHashes&) = delete;
 
@@ -26,7 +25,7 @@ public:
 
 private:
     std::vector<std::uint64_t> values_;
-    std::thread thread_;
+    core::Beside thread_;
 };
 
 }  // namespace rectool
