@@ -91,8 +91,6 @@ public:
     ~HeldNames();
     // Looks in whole records, the first at the start of records.
     void look_in(std::string_view records);
-    // Whether every name a slice can hold is found: looking on is no use.
-    bool all_held() const;
     // For each name, whether a slice of the records looked in holds it.
     std::vector<bool> held() const;
 

@@ -198,10 +198,6 @@ void HeldNames::look_in(std::string_view records) {
     }
 }
 
-bool HeldNames::all_held() const {
-    return search_->left == 0;
-}
-
 std::vector<bool> HeldNames::held() const {
     std::vector<bool> held;
     for (const std::size_t e : search_->entry_of) held.push_back(e != kNone && search_->found[e]);

@@ -11,6 +11,7 @@
 #include "data/core.hpp"
 #include "data/listing_order.hpp"
 #include "data/sortname.hpp"
+#include "text/byte_words.hpp"
 #include "text/case_fold.hpp"
 
 namespace {
@@ -19,12 +20,6 @@ using listing::Found;
 using listing::Ordering;
 
 constexpr int kAhead = 16;  // records
-
-std::uint64_t load8(const char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 // Whether a slice of wlen bytes holds word1, ignoring case, as
 // stricmp(word1, SIZE_MAX, slice, wlen) == 0 says: the slice's first
@@ -48,8 +43,8 @@ public:
             mask[i] = '\xFF';
         }
         for (std::size_t w = 0; w < words_; ++w) {
-            key_[w] = fold::upper8(load8(key + 8 * w));
-            mask_[w] = load8(mask + 8 * w);
+            key_[w] = fold::upper8(bytewise::load_low_first(key + 8 * w));
+            mask_[w] = bytewise::load_low_first(mask + 8 * w);
         }
         first_ = mask_[0] & ~fold::kCaseBits;
     }
@@ -61,7 +56,8 @@ public:
     bool operator()(const char* slice) const {
         if (!matchable_ || !may_hold(slice)) return false;
         for (std::size_t w = 0; w < words_; ++w)
-            if ((fold::upper8(load8(slice + 8 * w)) ^ key_[w]) & mask_[w]) return false;
+            if ((fold::upper8(bytewise::load_low_first(slice + 8 * w)) ^ key_[w]) & mask_[w])
+                return false;
         return true;
     }
     // The slices of a record, bit k for slice k, that may hold the word and
@@ -77,7 +73,9 @@ private:
     // Folding changes a byte's 0x20 bit only, so a slice whose first word
     // differs from the word's in any other bit holds something else: most
     // slices are told apart without folding them.
-    bool may_hold(const char* slice) const { return ((load8(slice) ^ key_[0]) & first_) == 0; }
+    bool may_hold(const char* slice) const {
+        return ((bytewise::load_low_first(slice) ^ key_[0]) & first_) == 0;
+    }
 
     static constexpr int kMaxBytes = 40;
     bool matchable_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "data/files.hpp"
 #include "data/insertion_order.hpp"
 #include "data/layout.hpp"
+#include "text/byte_words.hpp"
 #include "text/case_fold.hpp"
 
 namespace {
@@ -33,21 +33,14 @@ Column directories(RecordFile& file) {
 
 template <std::size_t N>
 NameKey<N> fold_key(const char* text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHigh = 0x80 * kOnes;
     NameKey<N> key{};
     for (std::size_t w = 0; w < key.size(); ++w) {
         // The text's bytes of this word, byte 0 lowest; past the N read, zero.
-        std::uint64_t v = 0;
-        if (8 * w + 8 <= N)
-            std::memcpy(&v, text + 8 * w, 8);
-        else
-            std::memcpy(&v, text + 8 * w, N % 8);
-        if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-        // The lowest high bit marks the first zero byte exactly.
-        const std::uint64_t zero = (v - kOnes) & ~v & kHigh;
-        key[w] = __builtin_bswap64(fold::upper8(v & (((zero & (~zero + 1)) >> 7) - 1)));
-        if (zero) break;
+        char bytes[8] = {};
+        std::memcpy(bytes, text + 8 * w, 8 * w + 8 <= N ? 8 : N % 8);
+        const std::uint64_t v = bytewise::load_low_first(bytes);
+        key[w] = __builtin_bswap64(fold::upper8(bytewise::before_zero(v)));
+        if (bytewise::zero_bytes(v)) break;
     }
     return key;
 }

@@ -118,6 +118,11 @@ const Utf8Glyph& cp437_utf8_glyph(unsigned char byte) {
 std::string cp437_to_utf8(std::string_view bytes, bool keep_newline) {
     std::string out;
     out.reserve(bytes.size());
+    append_cp437_as_utf8(out, bytes, keep_newline);
+    return out;
+}
+
+void append_cp437_as_utf8(std::string& out, std::string_view bytes, bool keep_newline) {
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         const std::size_t run = printable_run(bytes.substr(at));
         out.append(bytes.data() + at, run);
@@ -130,7 +135,6 @@ std::string cp437_to_utf8(std::string_view bytes, bool keep_newline) {
         else
             out.append(glyph.bytes, glyph.size);
     }
-    return out;
 }
 
 std::string fold_case(std::string_view text) {

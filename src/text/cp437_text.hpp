@@ -45,6 +45,8 @@ bool find_control(std::string_view utf8, TextFault& fault);
 // refuses) still shows what it holds. With keep_newline, byte 10 stays a line
 // feed.
 std::string cp437_to_utf8(std::string_view bytes, bool keep_newline);
+// The same appended to out, for a text built of many pieces.
+void append_cp437_as_utf8(std::string& out, std::string_view bytes, bool keep_newline);
 
 // The UTF-8 of one byte's glyph as cp437_to_utf8 writes it (a line feed as
 // its glyph): from a table, for writers that convert a whole file.

@@ -1,6 +1,5 @@
 #include "build.hpp"
 
-#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -17,12 +16,6 @@
 namespace rectool {
 
 namespace {
-
-void append_number(std::string& out, int n) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out.append(digits, end);
-}
 
 // What a build gathers of each person as it is read: the same names, and the
 // directory names where no names file gives them.
@@ -62,11 +55,9 @@ std::string same_name_warnings(const PersonRecords& persons, const NameChains& s
         warnings += ": name: warning: ";
         warnings += text::cp437_to_utf8(persons.value(first, rec::NAME), false);
         warnings += " is the name on lines ";
-        // "2 and 7", "2, 7 and 12".
-        for (int p = first; p >= 0; p = same.next(p)) {
-            if (p != first) warnings += same.next(p) < 0 ? " and " : ", ";
-            append_number(warnings, persons.lines[static_cast<std::size_t>(p)].name);
-        }
+        same.append_listed(warnings, first, [&persons](int p) {
+            return persons.lines[static_cast<std::size_t>(p)].name;
+        });
         warnings += ", letter case aside; the name lookup reaches only the first\n";
     }
     return warnings;

@@ -17,17 +17,7 @@ namespace rectool {
 
 void append_quoted(std::string& out, std::string_view bytes) {
     out.push_back('"');
-    // Printable ASCII is its own glyph: most names go over whole.
-    bool plain = true;
-    for (const char c : bytes) plain &= c >= ' ' && c <= '~';  // no early exit: vectorizes
-    if (plain) {
-        out.append(bytes);
-    } else {
-        for (const char c : bytes) {
-            const text::Utf8Glyph& glyph = text::cp437_utf8_glyph(static_cast<unsigned char>(c));
-            out.append(glyph.bytes, glyph.size);
-        }
-    }
+    text::append_cp437_as_utf8(out, bytes, false);
     out.push_back('"');
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "profiles.hpp"
 #include "record_reading.hpp"
 #include "same_names.hpp"
+#include "text/byte_words.hpp"
 #include "value_masks.hpp"
 
 namespace rectool {
@@ -82,19 +82,11 @@ void report_record(const std::string& path, long r, std::string_view record, Pro
 static_assert(rec::kFields[rec::NAME].offset + rec::kFields[rec::NAME].room <= 64 &&
               rec::kFields[rec::WEIGHT].offset + 8 <= 64);
 
-// The eight bytes at p, the first one lowest.
-std::uint64_t word_at(const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-    return w;
-}
-
 // The high bit of each byte of w that is no ASCII digit: the XOR leaves a
 // digit below 10, and adding 0x76 to the low seven bits of a byte carries
 // into its high bit where they are 10 or more, never into the next byte.
 std::uint64_t non_digits(std::uint64_t w) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    using bytewise::kOnes;
     const std::uint64_t x = w ^ (0x30 * kOnes);
     return (((x & (0x7F * kOnes)) + 0x76 * kOnes) | x) & (0x80 * kOnes);
 }
@@ -106,7 +98,7 @@ std::uint64_t non_digits(std::uint64_t w) {
 bool numbers_fit(const char* record, std::uint64_t zero) {
     for (const rec::FieldId id : {rec::AGE, rec::HEIGHT, rec::WEIGHT}) {
         const int at = rec::kFields[id].offset;
-        const int end = std::countr_zero(non_digits(word_at(record + at))) / 8;
+        const int end = std::countr_zero(non_digits(bytewise::load_low_first(record + at))) / 8;
         if (end > core::number_digits(id) || !(zero >> (at + end) & 1)) return false;
     }
     return true;
@@ -172,41 +164,6 @@ struct RepeatedNames {
     }
 };
 
-// Whether a listing slice of the records looked in holds each directory
-// name. The records are looked in a block at a time, right after the block
-// is checked, while its bytes are still in the cache.
-class UnheldNames {
-public:
-    explicit UnheldNames(const std::vector<std::string_view>& names)
-        : count_(names.size()), search_(searched(names)) {}
-    // records: whole person records.
-    void look_in(std::string_view records) {
-        if (!search_.all_held()) search_.look_in(records);
-    }
-    std::vector<bool> held() const {
-        std::vector<bool> held(count_, false);
-        const std::vector<bool> found = search_.held();
-        for (std::size_t i = 0; i < found.size(); ++i) held[places_[i]] = found[i];
-        return held;
-    }
-
-private:
-    // The names a slice can hold: none is empty.
-    std::vector<std::string> searched(const std::vector<std::string_view>& names) {
-        std::vector<std::string> kept;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i].empty()) continue;
-            kept.emplace_back(names[i]);
-            places_.push_back(i);
-        }
-        return kept;
-    }
-
-    std::size_t count_;                // of all the names
-    std::vector<std::size_t> places_;  // of each searched name among all the names
-    core::HeldNames search_;
-};
-
 // The whole records from record `from` up to record `to`.
 std::string_view records_between(std::string_view bytes, long from, long to) {
     return bytes.substr(static_cast<std::size_t>(rec::person_offset(static_cast<int>(from))),
@@ -214,9 +171,11 @@ std::string_view records_between(std::string_view bytes, long from, long to) {
 }
 
 // Checks the records the reader reads and gathers those that share a name;
-// looks for the directory names in the slices of every record present.
+// looks for the directory names in the slices of every record present, a
+// block of records right after it is checked, while its bytes are still in
+// the cache.
 void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
-                   RepeatedNames& same_names, UnheldNames& unheld) {
+                   RepeatedNames& same_names, core::HeldNames& held) {
     const long readable = e.readable();
     const auto start_of = [&](int at) {
         return [&file, at](long r) {
@@ -274,17 +233,10 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
             if (r >= kAhead) look_up(r - kAhead);
             read_ahead(r);
         }
-        unheld.look_in(records_between(file.text, from, to));
+        held.look_in(records_between(file.text, from, to));
     }
     for (long r = std::max(0L, readable - kAhead); r < readable; ++r) look_up(r);
-    unheld.look_in(records_between(file.text, readable, e.present));
-}
-
-// The decimal digits of n after out.
-void append_number(std::string& out, long n) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out.append(digits, end);
+    held.look_in(records_between(file.text, readable, e.present));
 }
 
 // One warning per name that more than one person holds, naming its records
@@ -311,11 +263,7 @@ void warn_of_same_names(const CheckedFile& file, const RepeatedNames& same_names
         line += kName;
         append_quoted(line, same_names.name(r));
         line += kIn;
-        append_number(line, r);
-        for (int h = chains.next(r); h >= 0; h = chains.next(h)) {
-            line += chains.next(h) < 0 ? " and " : ", ";
-            append_number(line, h);
-        }
+        chains.append_listed(line, r, [](int h) { return h; });
         line += kReach;
         warnings.close();
     }
@@ -329,10 +277,10 @@ std::optional<std::vector<bool>> check_persons(const CheckedFile& file,
     const Extent e = person_extent(file.text);
     if (!check_header(file, e, problems)) return std::nullopt;
     RepeatedNames same_names(e.readable());
-    UnheldNames unheld(directories);
-    check_records(file, e, problems, same_names, unheld);
+    core::HeldNames held(std::vector<std::string>(directories.begin(), directories.end()));
+    check_records(file, e, problems, same_names, held);
     warn_of_same_names(file, same_names, warnings);
-    return unheld.held();
+    return held.held();
 }
 
 }  // namespace rectool

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/byte_words.hpp"
 #include "text/case_fold.hpp"
 
 namespace rectool {
@@ -61,9 +62,7 @@ template <std::size_t kWords>
 std::uint64_t folded_hash_in(const char* p, std::size_t n) {
     std::uint64_t h = n * 0x9E3779B97F4A7C15u;
     for (std::size_t i = 0; i < kWords; ++i) {
-        std::uint64_t w;
-        std::memcpy(&w, p + 8 * i, 8);
-        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        const std::uint64_t w = bytewise::load_low_first(p + 8 * i);
         const std::size_t held = n > 8 * i ? n - 8 * i : 0;  // the text's bytes in this word
         const std::uint64_t keep =
             held >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * held)) - 1;

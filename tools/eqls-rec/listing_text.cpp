@@ -70,7 +70,7 @@ public:
             const Chunk row = (v & drawn) | (under & ~drawn);
             std::memcpy(cells, &row, sizeof row);
             // Anything but printable ASCII needs its glyph's UTF-8.
-            glyphs_ |= (v - 32 > 94) & drawn;
+            glyphs_ |= std::bit_cast<Chunk>(bytewise::unprintable(v)) & drawn;
             if (stop == kChunk) continue;
             shown_ = std::max(shown_, at + done + stop);
             if (done + stop < n && text[done + stop] != '\0')

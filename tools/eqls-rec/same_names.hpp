@@ -3,11 +3,20 @@
 // never be reached by it.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace rectool {
+
+// The decimal digits of n after out.
+inline void append_number(std::string& out, long n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
 
 // The persons of each name held more than once, chained in record order
 // without a list made of each: a chain starts at the first person of such a
@@ -28,6 +37,15 @@ public:
     int next(int person) const { return next_[static_cast<std::size_t>(person)]; }
     // The persons after the first of their name.
     std::size_t repeats() const { return repeats_; }
+    // The chain from person first after out, as a warning names it ("2 and
+    // 7", "2, 7 and 12"), each person as the number number_of(person).
+    template <class NumberOf>
+    void append_listed(std::string& out, int first, NumberOf number_of) const {
+        for (int p = first; p >= 0; p = next(p)) {
+            if (p != first) out += next(p) < 0 ? " and " : ", ";
+            append_number(out, number_of(p));
+        }
+    }
 
 private:
     // For each person the next of the same name, or -1; and for the first

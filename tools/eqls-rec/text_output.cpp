@@ -31,18 +31,6 @@ constexpr std::array<ByteClass, 256> kClasses = [] {
 // The most bytes one byte takes: its glyph's, or a doubled quote.
 constexpr std::size_t kGlyphMax = sizeof(text::Utf8Glyph::bytes);
 
-// How many of the eight bytes at p, from the first, are their own glyph in
-// any CSV value (printable ASCII but a comma or a quote): a whole word
-// tested at once, as most bytes of a record are such bytes or a NUL.
-std::size_t plain_bytes(const char* p) {
-    using bytewise::kHigh, bytewise::kOnes, bytewise::zero_bytes;
-    const std::uint64_t w = bytewise::load_low_first(p);
-    const std::uint64_t below_blank = (w - 0x20 * kOnes) & ~w & kHigh;
-    const std::uint64_t other = (w & kHigh) | below_blank | zero_bytes(w ^ (0x7F * kOnes)) |
-                                zero_bytes(w ^ (',' * kOnes)) | zero_bytes(w ^ ('"' * kOnes));
-    return other ? static_cast<std::size_t>(std::countr_zero(other)) / 8 : 8;
-}
-
 // How a comma, a quote and a kept line feed are written: as they are (no
 // CSV), not at all (the value needs quotes), or inside quotes, a quote
 // doubled.
@@ -53,12 +41,17 @@ enum class Quoting { None, Refused, Inside };
 // needs quotes, when they are refused.
 bool write_glyphs(std::string_view bytes, bool keep_newline, Quoting quoting, char*& at) {
     for (std::size_t i = 0; i < bytes.size();) {
-        if (bytes.size() - i >= 8) {
-            const std::size_t plain = plain_bytes(bytes.data() + i);
-            std::memcpy(at, bytes.data() + i, 8);
+        // Sixteen bytes at a time while they are their own glyph in any CSV
+        // value, as most bytes of a record are.
+        if (bytes.size() - i >= bytewise::kChunk) {
+            const bytewise::Chunk v = bytewise::load_chunk(bytes.data() + i);
+            std::memcpy(at, &v, sizeof v);
+            const std::uint32_t stops = not_plain(v);
+            const std::size_t plain =
+                stops ? static_cast<std::size_t>(std::countr_zero(stops)) : bytewise::kChunk;
             at += plain;
             i += plain;
-            if (plain == 8) continue;
+            if (plain == bytewise::kChunk) continue;
         }
         const char c = bytes[i++];
         const auto byte = static_cast<unsigned char>(c);
@@ -91,56 +84,28 @@ void write_csv(std::string_view bytes, bool keep_newline, char*& at) {
     *at++ = '"';
 }
 
-// How many bytes from p up to the first that is not plain, looked at 16 at a
-// time in at most chunks chunks; 16 chunks when all are plain.
-std::size_t plain_run(const char* p, std::size_t chunks) {
-    std::size_t len = 0;
-    for (std::size_t c = 0; c < chunks; ++c, len += 16)
-        if (const std::uint32_t bits = not_plain(p + len))
-            return len + static_cast<std::size_t>(std::countr_zero(bits));
-    return len;
-}
-
-// A CSV value of a record that holds avail bytes from its start, as
-// write_csv writes it; room for 16 bytes more.
-void write_record_value(std::string_view value, std::size_t avail, bool keep_newline, char*& at) {
-    const std::size_t chunks = (value.size() + 15) / 16;
-    if (16 * chunks <= avail) {
-        const std::size_t len = std::min(plain_run(value.data(), chunks), value.size());
-        // A plain value that ends at its NUL or fills its field is written as
-        // it is.
-        if (len == value.size() || value[len] == '\0') {
-            for (std::size_t done = 0; done < len; done += 16)
-                std::memcpy(at + done, value.data() + done, 16);
-            at += len;
-            return;
-        }
-    }
-    write_csv(value, keep_newline, at);
-}
-
-// A person record's value that needs quotes or glyphs, as write_csv writes
+// A value of a person record that needs quotes or glyphs, as write_csv writes
 // it; apart, so that the pointer of the common path stays in a register.
-[[gnu::noinline]] char* write_person_csv(std::string_view value, char* at) {
-    write_csv(value, true, at);
+[[gnu::noinline]] char* write_value_csv(std::string_view value, bool keep_newline, char* at) {
+    write_csv(value, keep_newline, at);
     return at;
 }
 
-// Field F of a person record as write_record_value writes it, after the comma
-// before it. Its offset and room are constants here, so that the loop over
-// its chunks unrolls and each exit is taken at the same chunk for most
-// records (a field's values are of like lengths); a plain value (most are)
-// is stored from the chunks as loaded.
-template <std::size_t F>
-void write_person_value(const char* record, char*& at) {
-    if constexpr (F > 0) *at++ = ',';
-    constexpr rec::Field field = rec::kFields[F];
-    constexpr auto room = static_cast<std::size_t>(field.room);
-    constexpr std::size_t chunks = (room + 15) / 16;
-    static_assert(field.offset + 16 * chunks <= rec::kRecordSize);
-    const char* const value = record + field.offset;
-    // Most fields of most records are empty.
+// Every field's room is read 16 bytes a step inside the record.
+static_assert(std::all_of(rec::kFields.begin(), rec::kFields.end(), [](const rec::Field& f) {
+    return f.offset + 16 * ((f.room + 15) / 16) <= rec::kRecordSize;
+}));
+
+// A field's value in a person record, room bytes at value, as write_csv
+// writes it; room for 16 bytes more at `at`. Most fields of most records are
+// empty, and a plain value (most are) is stored from its chunks as loaded.
+// Inlined where room is a constant, so that the loop over the chunks unrolls
+// and each exit is taken at the same chunk for most records (a field's values
+// are of like lengths).
+[[gnu::always_inline]] inline void write_record_value(const char* value, std::size_t room,
+                                                      bool keep_newline, char*& at) {
     if (*value == '\0') return;
+    const std::size_t chunks = (room + 15) / 16;
     for (std::size_t c = 0; c < chunks; ++c) {
         const bytewise::Chunk v = bytewise::load_chunk(value + 16 * c);
         std::memcpy(at + 16 * c, &v, sizeof v);
@@ -155,7 +120,16 @@ void write_person_value(const char* record, char*& at) {
         }
         break;
     }
-    at = write_person_csv(std::string_view(value, room), at);
+    at = write_value_csv(std::string_view(value, room), keep_newline, at);
+}
+
+// Field F of a person record after the comma before it, line feeds kept; its
+// offset and room constants.
+template <std::size_t F>
+void write_person_value(const char* record, char*& at) {
+    if constexpr (F > 0) *at++ = ',';
+    constexpr rec::Field field = rec::kFields[F];
+    write_record_value(record + field.offset, static_cast<std::size_t>(field.room), true, at);
 }
 
 // The most bytes a CSV row of fields takes: each value's glyphs, quotes and
@@ -214,12 +188,8 @@ void TextOutput::put_csv_row(std::string_view record, std::span<const rec::Field
     char* at = start;
     for (const rec::Field& f : fields) {
         if (&f != fields.data()) *at++ = ',';
-        const std::string_view value =
-            record.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.room));
-        // Most fields of most records are empty.
-        if (!value.empty() && value[0] != '\0')
-            write_record_value(value, record.size() - static_cast<std::size_t>(f.offset),
-                               keep_newline, at);
+        write_record_value(record.data() + f.offset, static_cast<std::size_t>(f.room), keep_newline,
+                           at);
     }
     *at++ = '\n';
     line_written(static_cast<std::size_t>(at - start));

@@ -29,8 +29,9 @@ public:
     // Code page 437 bytes up to the first NUL as the UTF-8 of their glyphs, as
     // cp437_to_utf8 writes them.
     void put_cp437(std::string_view bytes, bool keep_newline);
-    // The fields of a record as the values of a CSV row, each as put_cp437
-    // writes it and quoted as csv_field quotes the UTF-8, and a line feed.
+    // Fields of rec::kFields of a person record (rec::kRecordSize bytes) as
+    // the values of a CSV row, each as put_cp437 writes it and quoted as
+    // csv_field quotes the UTF-8, and a line feed.
     void put_csv_row(std::string_view record, std::span<const rec::Field> fields,
                      bool keep_newline);
     // A person record of rec::kRecordSize bytes as put_csv_row writes its
