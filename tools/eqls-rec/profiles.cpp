@@ -4,16 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
 #include "csv_reader.hpp"
 #include "data/number_field.hpp"
+#include "first_holders.hpp"
 #include "record_writer.hpp"
 #include "text/byte_words.hpp"
-#include "text/case_fold.hpp"
 #include "text/cp437_text.hpp"
 
 namespace rectool {
@@ -136,48 +135,12 @@ std::size_t rows_at_most(std::string_view text) {
     return rows + static_cast<std::size_t>(std::count(text.begin() + at, text.end(), '\n'));
 }
 
-// The identifiers taken so far, letters a-z folded, each with its person: an
-// open-addressed table, sized once to stay at most half full for the rows
-// the text can hold, of four bytes a slot (16 bits of the hash, and one more
-// than the person), so that a probe reads one place of a table that stays
-// in the cache; the record is read only where the hashes agree.
-class Identifiers {
-public:
-    explicit Identifiers(const PersonRecords& persons) : persons_(persons) {}
-
-    void reserve(std::size_t most) { slots_.assign(std::bit_ceil(2 * most + 1), 0); }
-
-    // The person of an earlier identifier equal to idno (6 bytes, none a
-    // NUL), or nullopt after taking it for person.
-    std::optional<int> insert(std::string_view idno, int person) {
-        const std::uint64_t key = key_of(idno);
-        const std::uint64_t hash = key * 0x9E3779B97F4A7C15u;
-        const auto tag = static_cast<std::uint32_t>(hash >> 48 << 16);
-        const std::size_t mask = slots_.size() - 1;
-        for (auto s = static_cast<std::size_t>(hash >> 20) & mask;; s = (s + 1) & mask) {
-            const std::uint32_t slot = slots_[s];
-            if (slot == 0) {
-                slots_[s] = tag | static_cast<std::uint32_t>(person + 1);
-                return std::nullopt;
-            }
-            const int holder = static_cast<int>(slot & 0xFFFF) - 1;
-            if ((slot ^ tag) >> 16 == 0 && key_of(persons_.value(holder, rec::IDNO)) == key)
-                return holder;
-        }
+// Where a person's identifier starts among the records taken so far.
+struct IdentifierOf {
+    const PersonRecords* persons;
+    const char* operator()(long person) const {
+        return persons->value(static_cast<int>(person), rec::IDNO).data();
     }
-
-private:
-    static_assert(rec::kMaxPersons < 0xFFFF);
-
-    static std::uint64_t key_of(std::string_view idno) {
-        std::uint64_t key = 0;
-        for (char c : idno)
-            key = key << 8 | static_cast<unsigned>(fold::upper(static_cast<unsigned char>(c)));
-        return key;
-    }
-
-    const PersonRecords& persons_;
-    std::vector<std::uint32_t> slots_;
 };
 
 // Asks for the memory of a buffer of megabytes in large pages where the
@@ -210,11 +173,7 @@ void put_value(unsigned char* to, const char* from, std::size_t size) {
 class ProfileReader {
 public:
     ProfileReader(const SourceText& source, PersonRecords& persons, PersonSink& sink)
-        : path_(source.path),
-          text_(source.text),
-          persons_(persons),
-          sink_(sink),
-          identifiers_(persons) {}
+        : path_(source.path), text_(source.text), persons_(persons), sink_(sink) {}
 
     // The refusals go to refusals: those of the rows, or, when the CSV itself
     // is malformed, that fault alone.
@@ -258,7 +217,7 @@ private:
         in_large_pages(persons_.file.data(), persons_.file.capacity());
         persons_.file.assign(static_cast<std::size_t>(rec::kHeaderSize), 0);
         persons_.lines.reserve(most);
-        identifiers_.reserve(most);
+        identifiers_.emplace(most, IdentifierOf{&persons_});
         sink_.expect(most);
     }
 
@@ -336,11 +295,11 @@ private:
     bool unique_identifier(int line, std::size_t record) {
         const auto* at = reinterpret_cast<const char*>(persons_.file.data()) + record;
         const std::string_view idno(at, 6);
-        const std::optional<int> earlier = identifiers_.insert(idno, persons_.count());
-        if (!earlier) return true;
+        const long earlier = identifiers_->first_of(idno, persons_.count());
+        if (earlier == persons_.count()) return true;
         found_.add(path_, line, "idno",
                    text::cp437_to_utf8(idno, false) + " is already the identifier on line " +
-                       std::to_string(persons_.lines[static_cast<std::size_t>(*earlier)].idno));
+                       std::to_string(persons_.lines[static_cast<std::size_t>(earlier)].idno));
         return false;
     }
 
@@ -352,7 +311,9 @@ private:
     std::vector<std::string> header_;
     Columns columns_;
     std::string value_;  // the value being taken, as code page 437
-    Identifiers identifiers_;
+    // The first person of each identifier, letter case aside; sized by start
+    // for the rows the text can hold.
+    std::optional<FirstHolders<IdentifierOf>> identifiers_;
 };
 
 }  // namespace

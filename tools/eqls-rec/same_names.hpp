@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "first_holders.hpp"
+
 namespace rectool {
 
 // The decimal digits of n after out.
@@ -59,7 +61,9 @@ private:
 class SameNames {
 public:
     // Room for up to most persons.
-    explicit SameNames(std::size_t most);
+    explicit SameNames(std::size_t most) : firsts_(most, NameOf{&records_}), chains_(most) {}
+    SameNames(const SameNames&) = delete;
+    SameNames& operator=(const SameNames&) = delete;
 
     // Person number person, the next in record order; records holds the
     // bytes of every record up to and with its own, back to back. An empty
@@ -69,10 +73,14 @@ public:
     const NameChains& chains() const { return chains_; }
 
 private:
-    // Each slot: 16 bits of a name's hash, and one more than its first
-    // person; 0 marks an empty slot. Four bytes a slot, so that a probe reads
-    // one place of a table that stays in the cache.
-    std::vector<std::uint32_t> slots_;
+    // Where a person's name starts in the records last given.
+    struct NameOf {
+        const std::string_view* records;
+        const char* operator()(long person) const;
+    };
+
+    std::string_view records_;
+    FirstHolders<NameOf> firsts_;
     NameChains chains_;
 };
 
