@@ -26,10 +26,11 @@ int equal_offset(int placed, int less, int same) {
         const int cmp = c < less ? 1 : c < not_greater ? 0 : -1;
         if (ul - ll <= 1) return (cmp >= 0 ? ul : ll) - less;
         if (cmp == 0) return c - less;
-        if (cmp > 0)
-            ll = c + 1;
-        else
-            ul = c;
+        // Which way the search goes is a value, not a branch to guess: it
+        // goes either way about as often.
+        const bool up = cmp > 0;
+        ll = up ? c + 1 : ll;
+        ul = up ? ul : c;
     }
 }
 

@@ -131,12 +131,10 @@ void scan(const core::Persons& persons, const SliceMatch& match, int first, int 
         found.any_slices |= held;
     }
     found.sorted = key_order<sortname::kNameBytes>(found.keys);
-    found.sorted_keys.resize(found.sorted.size());
     found.sorted_refnos.resize(found.sorted.size());
     found.sorted_entries.resize(found.sorted.size());
     for (std::size_t at = 0; at < found.sorted.size(); ++at) {
-        const std::uint32_t p = found.sorted[at];
-        found.sorted_keys[at] = found.keys[p];
+        const std::uint32_t p = found.sorted[at].at;
         found.sorted_refnos[at] = found.refnos[p];
         found.sorted_entries[at] = static_cast<std::uint8_t>(std::popcount(found.slices[p]));
     }

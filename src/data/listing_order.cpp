@@ -24,30 +24,35 @@ void Ordering::merge() {
         part.run.resize(part.keys.size());
     }
     const std::size_t m = a.sorted.size(), n = b.sorted.size();
+    constexpr std::size_t N = sortname::kNameBytes;
     std::size_t i = 0, j = 0;
-    const sortname::Key* last = nullptr;
+    const KeyHead* last = nullptr;
+    const Found* last_part = nullptr;
     while (i < m || j < n) {
         bool from_b = i == m;
         if (!from_b && j < n) {
-            const sortname::Key& x = a.sorted_keys[i];
-            const sortname::Key& y = b.sorted_keys[j];
+            const KeyHead& x = a.sorted[i];
+            const KeyHead& y = b.sorted[j];
             // Most first words differ: the test that picks a side is then
             // a value, not a branch to guess.
-            from_b = x[0] != y[0] ? y[0] < x[0] : compare_keys<sortname::kNameBytes>(y, x) < 0;
+            from_b = x.k0 != y.k0 ? y.k0 < x.k0
+                                  : compare_heads<N>(y, b.keys.data(), x, a.keys.data()) < 0;
         }
         Found& part = from_b ? b : a;
         const std::size_t at = from_b ? j++ : i++;
-        const sortname::Key& key = part.sorted_keys[at];
-        const bool same =
-            last && (*last)[0] == key[0] && compare_keys<sortname::kNameBytes>(*last, key) == 0;
+        const KeyHead& head = part.sorted[at];
+        const bool same = last && last->k0 == head.k0 &&
+                          compare_heads<N>(*last, last_part->keys.data(), head,
+                                           part.keys.data()) == 0;
         take(part, at, same);
-        last = &key;
+        last = &head;
+        last_part = &part;
     }
 }
 
 void Ordering::take(Found& part, std::size_t at, bool same) {
     const int entries = part.sorted_entries[at];
-    const std::uint32_t p = part.sorted[at];
+    const std::uint32_t p = part.sorted[at].at;
     if (!same) {
         ++ranks_;
         run_ = -1;

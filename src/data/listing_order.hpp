@@ -13,17 +13,17 @@ namespace listing {
 
 // What a scan of some records finds: each person who matches, once, with the
 // key of the name and the slices that hold the word (bit k for slice k); the
-// persons in name order, with their keys, record numbers and numbers of
-// entries in that order side by side. The merge of two scans reads only
-// those, straight through: a scan on another processor leaves its results in
-// that processor's cache, where reading them in any other order is slow.
+// persons in name order, as the heads of their keys, with their record
+// numbers and numbers of entries in that order side by side. The merge of two
+// scans reads only those, straight through, and a whole key only where two
+// heads tie: a scan on another processor leaves its results in that
+// processor's cache, where reading them in any other order is slow.
 struct Found {
     std::vector<int> refnos;
     std::vector<sortname::Key> keys;
     std::vector<std::uint8_t> slices;
     unsigned any_slices = 0;  // every slice that holds the word for someone
-    std::vector<std::uint32_t> sorted;
-    std::vector<sortname::Key> sorted_keys;
+    std::vector<KeyHead> sorted;
     std::vector<int> sorted_refnos;
     std::vector<std::uint8_t> sorted_entries;
     std::vector<int> rank;  // of each person, among the names of every part

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "data/files.hpp"
 #include "data/insertion_order.hpp"
 #include "data/layout.hpp"
-#include "text/byte_words.hpp"
-#include "text/case_fold.hpp"
 
 namespace {
 
@@ -30,21 +27,6 @@ Column directories(RecordFile& file) {
 }
 
 }  // namespace
-
-template <std::size_t N>
-NameKey<N> fold_key(const char* text) {
-    NameKey<N> key{};
-    for (std::size_t w = 0; w < key.size(); ++w) {
-        // The text's bytes of this word, byte 0 lowest; past the N read, zero.
-        char bytes[8] = {};
-        std::memcpy(bytes, text + 8 * w, 8 * w + 8 <= N ? 8 : N % 8);
-        const std::uint64_t v = bytewise::load_low_first(bytes);
-        key[w] = __builtin_bswap64(fold::upper8(bytewise::before_zero(v)));
-        if (bytewise::zero_bytes(v)) break;
-    }
-    return key;
-}
-template NameKey<sortname::kNameBytes> fold_key<sortname::kNameBytes>(const char*);
 
 namespace {
 
@@ -66,29 +48,26 @@ std::vector<NameKey<N>> read_keys(const Column& col, const std::vector<int>& rec
     return keys;
 }
 
-// An entry with the first eight bytes of its key.
-struct Head {
-    std::uint64_t k0;
-    std::uint32_t entry;
-};
-
-// The heads in the order of k0: a radix sort, one byte of k0 a pass from the
-// lowest, which passes over a byte that every head shares. It takes eight
+// The heads in the order of k0: a radix sort, eleven bits of k0 a pass from
+// the lowest, which passes over a digit that every head shares. It takes six
 // passes over the heads whatever their keys, where comparing them mispredicts
 // a branch at nearly every step.
-void sort_by_k0(std::vector<Head>& heads) {
+void sort_by_k0(std::vector<KeyHead>& heads) {
     if (heads.empty()) return;
-    constexpr int kBytes = 8;
-    std::array<std::array<std::uint32_t, 256>, kBytes> count{};
-    for (const Head& h : heads)
-        for (int d = 0; d < kBytes; ++d) ++count[d][(h.k0 >> (8 * d)) & 0xFF];
-    std::vector<Head> other(heads.size());
-    for (int d = 0; d < kBytes; ++d) {
-        std::array<std::uint32_t, 256>& start = count[d];
-        if (start[(heads[0].k0 >> (8 * d)) & 0xFF] == heads.size()) continue;
+    constexpr int kBits = 11;
+    constexpr int kDigits = (64 + kBits - 1) / kBits;
+    constexpr std::uint64_t kMask = (1u << kBits) - 1;
+    const auto digit = [](const KeyHead& h, int d) { return (h.k0 >> (kBits * d)) & kMask; };
+    std::vector<std::array<std::uint32_t, kMask + 1>> count(kDigits);
+    for (const KeyHead& h : heads)
+        for (int d = 0; d < kDigits; ++d) ++count[d][digit(h, d)];
+    std::vector<KeyHead> other(heads.size());
+    for (int d = 0; d < kDigits; ++d) {
+        std::array<std::uint32_t, kMask + 1>& start = count[d];
+        if (start[digit(heads[0], d)] == heads.size()) continue;
         std::uint32_t sum = 0;
         for (std::uint32_t& c : start) sum += std::exchange(c, sum);
-        for (const Head& h : heads) other[start[(h.k0 >> (8 * d)) & 0xFF]++] = h;
+        for (const KeyHead& h : heads) other[start[digit(h, d)]++] = h;
         heads.swap(other);
     }
 }
@@ -97,25 +76,24 @@ void sort_by_k0(std::vector<Head>& heads) {
 
 // The heads sorted on k0, then each run of one k0 on the rest of the key.
 template <std::size_t N>
-std::vector<std::uint32_t> key_order(const std::vector<NameKey<N>>& keys) {
-    std::vector<Head> heads(keys.size());
+std::vector<KeyHead> key_order(const std::vector<NameKey<N>>& keys) {
+    static_assert(std::tuple_size_v<NameKey<N>> >= 2, "a head holds two words of a key");
+    std::vector<KeyHead> heads(keys.size());
     for (std::size_t e = 0; e < keys.size(); ++e)
-        heads[e] = {keys[e][0], static_cast<std::uint32_t>(e)};
+        heads[e] = {keys[e][0], keys[e][1], static_cast<std::uint32_t>(e)};
     sort_by_k0(heads);
-    const auto less = [&keys](const Head& a, const Head& b) {
-        return compare_keys<N>(keys[a.entry], keys[b.entry]) < 0;
+    const auto less = [&keys](const KeyHead& a, const KeyHead& b) {
+        return compare_heads<N>(a, keys.data(), b, keys.data()) < 0;
     };
-    std::vector<std::uint32_t> sorted(heads.size());
     for (auto run = heads.begin(); run != heads.end();) {
         auto end = run + 1;
         while (end != heads.end() && end->k0 == run->k0) ++end;
         if (end - run > 1) std::sort(run, end, less);
         run = end;
     }
-    for (std::size_t p = 0; p < heads.size(); ++p) sorted[p] = heads[p].entry;
-    return sorted;
+    return heads;
 }
-template std::vector<std::uint32_t> key_order<sortname::kNameBytes>(
+template std::vector<KeyHead> key_order<sortname::kNameBytes>(
     const std::vector<NameKey<sortname::kNameBytes>>&);
 
 namespace {
@@ -123,12 +101,13 @@ namespace {
 // Each entry's rank among the distinct names of the entries; their number.
 template <std::size_t N>
 std::vector<int> rank_names(const std::vector<NameKey<N>>& keys, int& ranks) {
-    const std::vector<std::uint32_t> sorted = key_order<N>(keys);
+    const std::vector<KeyHead> sorted = key_order<N>(keys);
     std::vector<int> rank(keys.size());
     ranks = 0;
     for (std::size_t p = 0; p < sorted.size(); ++p) {
-        if (p > 0 && compare_keys<N>(keys[sorted[p - 1]], keys[sorted[p]]) != 0) ++ranks;
-        rank[sorted[p]] = ranks;
+        if (p > 0 && compare_heads<N>(sorted[p - 1], keys.data(), sorted[p], keys.data()) != 0)
+            ++ranks;
+        rank[sorted[p].at] = ranks;
     }
     if (!sorted.empty()) ++ranks;
     return rank;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "data/record_file.hpp"
+#include "text/byte_words.hpp"
+#include "text/case_fold.hpp"
 
 // A name of N bytes as numbers that compare, word by word, as the names
 // compare ignoring case: a-z folded to A-Z, every byte from the first NUL on
@@ -15,8 +17,28 @@
 // most significant.
 template <std::size_t N>
 using NameKey = std::array<std::uint64_t, (N + 1 + 7) / 8>;
+// With no branch on where the name ends, and each word loaded whole from the
+// text (the last one ending at its N-th byte): the listing folds the name of
+// every person it finds while the record is at hand.
 template <std::size_t N>
-NameKey<N> fold_key(const char* text);
+NameKey<N> fold_key(const char* text) {
+    static_assert(N >= 8, "the last word is loaded as the eight bytes before the N-th");
+    NameKey<N> key{};
+    std::uint64_t before_end = ~std::uint64_t{0};  // all ones until a NUL is read
+#pragma GCC unroll 8
+    for (std::size_t w = 0; w < key.size(); ++w) {
+        // The text's bytes of this word, byte 0 lowest; past the N read, zero.
+        const std::size_t at = 8 * w;
+        std::uint64_t v = 0;
+        if (at + 8 <= N)
+            v = bytewise::load_low_first(text + at);
+        else if (at < N)
+            v = bytewise::load_low_first(text + N - 8) >> (8 * (at + 8 - N));
+        key[w] = __builtin_bswap64(fold::upper8(bytewise::before_zero(v) & before_end));
+        before_end &= bytewise::zero_bytes(v) ? 0 : ~std::uint64_t{0};
+    }
+    return key;
+}
 
 // Negative, zero or positive as the name of a sorts before, with or after
 // the name of b.
@@ -27,10 +49,28 @@ int compare_keys(const NameKey<N>& a, const NameKey<N>& b) {
     return 0;
 }
 
-// The positions of keys in the order of their names, those of equal names
-// in no particular order.
+// A key's first two words and its position among the keys: the sort moves
+// these, and reads the rest of a key only where both words are equal.
+struct KeyHead {
+    std::uint64_t k0;
+    std::uint64_t k1;
+    std::uint32_t at;
+};
+
+// Negative, zero or positive as the name of a (of keys_a) sorts before, with
+// or after the name of b (of keys_b).
 template <std::size_t N>
-std::vector<std::uint32_t> key_order(const std::vector<NameKey<N>>& keys);
+int compare_heads(const KeyHead& a, const NameKey<N>* keys_a, const KeyHead& b,
+                  const NameKey<N>* keys_b) {
+    if (a.k0 != b.k0) return a.k0 < b.k0 ? -1 : 1;
+    if (a.k1 != b.k1) return a.k1 < b.k1 ? -1 : 1;
+    return compare_keys<N>(keys_a[a.at], keys_b[b.at]);
+}
+
+// The heads of keys in the order of their names, those of equal names in no
+// particular order.
+template <std::size_t N>
+std::vector<KeyHead> key_order(const std::vector<NameKey<N>>& keys);
 
 // The person records in name order. add only notes the record number; the
 // order of everything added is laid when it is first read (get, getarray),
