@@ -17,9 +17,11 @@
 // most significant.
 template <std::size_t N>
 using NameKey = std::array<std::uint64_t, (N + 1 + 7) / 8>;
-// With no branch on where the name ends, and each word loaded whole from the
-// text (the last one ending at its N-th byte): the listing folds the name of
-// every person it finds while the record is at hand.
+
+// The key of the name in the N bytes at text. Each word is loaded whole (the
+// last one as the eight bytes that end at the N-th) and folded with no
+// branch on where the name ends: the listing folds the name of every person
+// it finds while the record is at hand.
 template <std::size_t N>
 NameKey<N> fold_key(const char* text) {
     static_assert(N >= 8, "the last word is loaded as the eight bytes before the N-th");
