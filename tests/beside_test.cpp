@@ -6,6 +6,8 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +57,47 @@ TEST(Beside, RunsOnAnotherProcessorWithTheAsynchronousSignalsHeld) {
         EXPECT_EQ(sigismember(&seen.mask, sig), 1) << "signal " << sig;
     for (int sig : {SIGBUS, SIGSEGV, SIGFPE, SIGILL})
         EXPECT_EQ(sigismember(&seen.mask, sig), 0) << "signal " << sig;
+}
+
+// The worker stays for the next work; a work started while it is busy runs
+// in its caller.
+TEST(Beside, OneWorkerRunsEachWorkInTurnAndABusyOneLeavesTheWorkHere) {
+    const Affinity affinity;
+    if (CPU_COUNT(&affinity.saved()) < 2) GTEST_SKIP() << "one processor: the work runs here";
+    Seen first, second;
+    run_beside(first);
+    run_beside(second);
+    EXPECT_TRUE(pthread_equal(first.thread, second.thread));
+
+    Seen outer, inner;
+    core::Beside beside;
+    beside.start([&] {
+        outer.thread = pthread_self();
+        run_beside(inner);
+    });
+    beside.join();
+    ASSERT_TRUE(inner.ran);
+    EXPECT_FALSE(pthread_equal(outer.thread, pthread_self()));
+    EXPECT_TRUE(pthread_equal(inner.thread, outer.thread));
+}
+
+// A forked child has no thread of its parent's: it makes its own worker.
+TEST(Beside, AForkedChildRunsItsWorkOnAWorkerOfItsOwn) {
+    const Affinity affinity;
+    if (CPU_COUNT(&affinity.saved()) < 2) GTEST_SKIP() << "one processor: the work runs here";
+    Seen before;
+    run_beside(before);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Seen seen;
+        run_beside(seen);
+        _exit(seen.ran && !pthread_equal(seen.thread, pthread_self()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Beside, RunsHereAndNowOnOneProcessor) {

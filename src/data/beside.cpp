@@ -1,8 +1,12 @@
 #include "data/beside.hpp"
 
+#include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 namespace core {
@@ -17,36 +21,87 @@ cpu_set_t other_cpus() {
     return set;
 }
 
+// The thread that runs each work it takes, one at a time, and sleeps between
+// them. It is never ended: the process's exit ends it.
+class Worker {
+public:
+    // Wakes the thread, on one of cpus, to run work; false, with nothing
+    // started, where it is running another work or cannot be made.
+    bool take(std::function<void()>& work, const cpu_set_t& cpus) {
+        std::lock_guard lock(mutex_);
+        if (work_) return false;
+        // A process forked from one with a worker has none of its own.
+        if (made_by_ != getpid() && !make()) return false;
+        if (pthread_setaffinity_np(thread_, sizeof cpus, &cpus) != 0) return false;
+        work_ = &work;
+        wake_.notify_one();
+        return true;
+    }
+    // Waits for the work taken to be done.
+    void wait() {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return work_ == nullptr; });
+    }
+
+private:
+    // The thread, made with every asynchronous signal blocked.
+    bool make() {
+        sigset_t blocked, old;
+        sigfillset(&blocked);
+        for (int sig : {SIGBUS, SIGSEGV, SIGFPE, SIGILL}) sigdelset(&blocked, sig);
+        pthread_sigmask(SIG_SETMASK, &blocked, &old);
+        pthread_attr_t attr;
+        bool made = pthread_attr_init(&attr) == 0;
+        if (made) {
+            pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+            made = pthread_create(&thread_, &attr, &Worker::run, this) == 0;
+            pthread_attr_destroy(&attr);
+        }
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        if (made) made_by_ = getpid();
+        return made;
+    }
+    static void* run(void* self) {
+        auto& worker = *static_cast<Worker*>(self);
+        std::unique_lock lock(worker.mutex_);
+        for (;;) {
+            worker.wake_.wait(lock, [&worker] { return worker.work_ != nullptr; });
+            std::function<void()>& work = *worker.work_;
+            lock.unlock();
+            work();
+            lock.lock();
+            worker.work_ = nullptr;
+            worker.done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::function<void()>* work_ = nullptr;  // the work taken, until it is done
+    pthread_t thread_{};
+    pid_t made_by_ = 0;
+};
+
+// Made once and never destroyed: the thread may still wait on it at exit.
+Worker& worker() {
+    static Worker* const the = new Worker;
+    return *the;
+}
+
 }  // namespace
 
 void Beside::start(std::function<void()> work) {
     join();
     work_ = std::move(work);
     const cpu_set_t others = other_cpus();
-    if (CPU_COUNT(&others) > 0) {
-        sigset_t blocked, old;
-        sigfillset(&blocked);
-        for (int sig : {SIGBUS, SIGSEGV, SIGFPE, SIGILL}) sigdelset(&blocked, sig);
-        pthread_sigmask(SIG_SETMASK, &blocked, &old);
-        pthread_attr_t attr;
-        if (pthread_attr_init(&attr) == 0) {
-            pthread_attr_setaffinity_np(&attr, sizeof others, &others);
-            running_ = pthread_create(&thread_, &attr, &Beside::run, this) == 0;
-            pthread_attr_destroy(&attr);
-        }
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    }
+    running_ = CPU_COUNT(&others) > 0 && worker().take(work_, others);
     if (!running_) work_();
 }
 
 void Beside::join() {
-    if (running_) pthread_join(thread_, nullptr);
+    if (running_) worker().wait();
     running_ = false;
-}
-
-void* Beside::run(void* self) {
-    static_cast<Beside*>(self)->work_();
-    return nullptr;
 }
 
 }  // namespace core
