@@ -25,15 +25,21 @@ cpu_set_t other_cpus() {
 // them. It is never ended: the process's exit ends it.
 class Worker {
 public:
-    // Wakes the thread, on one of cpus, to run work; false, with nothing
-    // started, where it is running another work or cannot be made.
+    // Runs work on the thread, on one of cpus; false, with nothing started,
+    // where it is running another work or cannot be made.
     bool take(std::function<void()>& work, const cpu_set_t& cpus) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         if (work_) return false;
         // A process forked from one with a worker has none of its own.
-        if (made_by_ != getpid() && !make()) return false;
+        if (made_by_ != getpid()) {
+            work_ = &work;
+            if (make(cpus)) return true;
+            work_ = nullptr;
+            return false;
+        }
         if (pthread_setaffinity_np(thread_, sizeof cpus, &cpus) != 0) return false;
         work_ = &work;
+        lock.unlock();
         wake_.notify_one();
         return true;
     }
@@ -44,8 +50,9 @@ public:
     }
 
 private:
-    // The thread, made with every asynchronous signal blocked.
-    bool make() {
+    // The thread, on one of cpus, with every asynchronous signal blocked; it
+    // starts on the work taken at once.
+    bool make(const cpu_set_t& cpus) {
         sigset_t blocked, old;
         sigfillset(&blocked);
         for (int sig : {SIGBUS, SIGSEGV, SIGFPE, SIGILL}) sigdelset(&blocked, sig);
@@ -54,6 +61,7 @@ private:
         bool made = pthread_attr_init(&attr) == 0;
         if (made) {
             pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+            pthread_attr_setaffinity_np(&attr, sizeof cpus, &cpus);
             made = pthread_create(&thread_, &attr, &Worker::run, this) == 0;
             pthread_attr_destroy(&attr);
         }
@@ -63,15 +71,15 @@ private:
     }
     static void* run(void* self) {
         auto& worker = *static_cast<Worker*>(self);
-        std::unique_lock lock(worker.mutex_);
+        // The first work was taken before the thread was made.
+        std::function<void()>* work = worker.work_;
         for (;;) {
-            worker.wake_.wait(lock, [&worker] { return worker.work_ != nullptr; });
-            std::function<void()>& work = *worker.work_;
-            lock.unlock();
-            work();
-            lock.lock();
+            (*work)();
+            std::unique_lock lock(worker.mutex_);
             worker.work_ = nullptr;
             worker.done_.notify_all();
+            worker.wake_.wait(lock, [&worker] { return worker.work_ != nullptr; });
+            work = worker.work_;
         }
     }
 
