@@ -1,5 +1,5 @@
-// Work beside the calling thread: where it runs, which signals it takes, and
-// that it is done by join.
+// Work beside the calling thread: where it runs, which signals it takes, that
+// it is done by join, and the one worker that runs each work in turn.
 #include "data/beside.hpp"
 
 #include <gtest/gtest.h>
