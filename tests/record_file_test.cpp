@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,38 @@ TEST(RecordFile, AFileThatShrinksWhileOpenReadsZeroInsteadOfCrashing) {
     f.seek(0);
     f.read(buf, 4);
     EXPECT_EQ(std::string(buf, buf + 4), "rrrr");
+}
+
+// A big file, read in both its halves, is unmapped whole when it is closed
+// (the halves at once), and opens again with every byte as it was.
+TEST(RecordFile, ABigFileClosesWithNothingOfItLeftMapped) {
+    test::TempDir dir;
+    std::vector<unsigned char> bytes(9u << 20);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 1);
+    dir.write("big", bytes);
+    char where[PATH_MAX];
+    ASSERT_NE(realpath("big", where), nullptr);
+    const auto mapped = [path = std::string(where)] {
+        std::ifstream maps("/proc/self/maps");
+        for (std::string line; std::getline(maps, line);)
+            if (line.size() >= path.size() &&
+                line.compare(line.size() - path.size(), path.size(), path) == 0)
+                return true;
+        return false;
+    };
+    RecordFile f;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(f.open("big"));
+        EXPECT_TRUE(mapped());
+        for (std::size_t at :
+             {std::size_t{0}, bytes.size() / 2 - 1, bytes.size() / 2, bytes.size() - 1}) {
+            const char* held = f.bytes(static_cast<long>(at), 1);
+            ASSERT_NE(held, nullptr);
+            EXPECT_EQ(static_cast<unsigned char>(*held), bytes[at]) << "byte " << at;
+        }
+        f.close();
+        EXPECT_FALSE(mapped()) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ void Ordering::merge() {
         Found& part = from_b ? b : a;
         const std::size_t at = from_b ? j++ : i++;
         const KeyHead& head = part.sorted[at];
-        const bool same = last && last->k0 == head.k0 &&
-                          compare_heads<N>(*last, last_part->keys.data(), head,
-                                           part.keys.data()) == 0;
+        const bool same =
+            last && last->k0 == head.k0 &&
+            compare_heads<N>(*last, last_part->keys.data(), head, part.keys.data()) == 0;
         take(part, at, same);
         last = &head;
         last_part = &part;

@@ -10,12 +10,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "data/beside.hpp"
+
 namespace {
 
 // Mappings that a SIGBUS may hit. A file that shrinks under its mapping makes
 // a read past the new end fault; the handler maps a zero page there so that
 // the read completes with zero bytes, as a short read does.
 constexpr int kSlots = 8;
+// Mappings from this size on are unmapped in two halves at once.
+constexpr std::size_t kSplitUnmap = 8u << 20;
 std::atomic<std::uintptr_t> g_begin[kSlots];
 std::atomic<std::uintptr_t> g_end[kSlots];
 struct sigaction g_previous;
@@ -109,7 +113,18 @@ bool RecordFile::map(int fd) {
 void RecordFile::close() {
     if (data_) {
         unregister_mapping(data_);
-        munmap(const_cast<unsigned char*>(data_), size_);
+        auto* const base = const_cast<unsigned char*>(data_);
+        // The page tables of a big mapping are torn down in two halves at
+        // once, the later one beside the caller: each of its pages costs
+        // about as much to unmap as reading it.
+        if (size_ >= kSplitUnmap) {
+            const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+            const std::size_t half = size_ / 2 / page * page;
+            core::Beside later;
+            later.start([&] { madvise(base + half, size_ - half, MADV_DONTNEED); });
+            madvise(base, half, MADV_DONTNEED);
+        }
+        munmap(base, size_);
     }
     data_ = nullptr;
     size_ = 0;
