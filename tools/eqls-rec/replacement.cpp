@@ -2,19 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
+#include "build_signals.hpp"
 #include "data/journal.hpp"
 #include "fault_hook.hpp"
 #include "file_hashes.hpp"
-#include "record_writer.hpp"
+#include "synced_file.hpp"
 
 namespace rectool {
 namespace {
@@ -24,71 +22,6 @@ using rec::kJournalName;
 using rec::kOldPrefix;
 using rec::kTemporaryPrefix;
 
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// What the signal handler removes: the temporary files of the build running.
-// Fixed arrays, since the handler may only make async-signal-safe calls.
-struct Pending {
-    int dirfd = -1;
-    char names[2][64] = {};
-};
-Pending g_pending;
-
-extern "C" void remove_temporaries_and_exit(int sig) {
-    for (const char* name : g_pending.names)
-        if (name[0]) ::unlinkat(g_pending.dirfd, name, 0);
-    ::_exit(128 + sig);
-}
-
-// Installs the handler for INT, TERM and HUP while it lives.
-class CleanupOnSignal {
-public:
-    explicit CleanupOnSignal(int dirfd) {
-        g_pending = {};
-        g_pending.dirfd = dirfd;
-        struct sigaction action {};
-        action.sa_handler = remove_temporaries_and_exit;
-        sigemptyset(&action.sa_mask);
-        for (int s : kCleanupSignals) sigaddset(&action.sa_mask, s);
-        for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
-            ::sigaction(kCleanupSignals[i], &action, &previous_[i]);
-    }
-    ~CleanupOnSignal() {
-        for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
-            ::sigaction(kCleanupSignals[i], &previous_[i], nullptr);
-        g_pending = {};
-    }
-    CleanupOnSignal(const CleanupOnSignal&) = delete;
-    CleanupOnSignal& operator=(const CleanupOnSignal&) = delete;
-    static void watch(std::size_t slot, const std::string& name) {
-        std::snprintf(g_pending.names[slot], sizeof g_pending.names[slot], "%s", name.c_str());
-    }
-    static void forget() {
-        for (char* name : g_pending.names) name[0] = '\0';
-    }
-
-private:
-    struct sigaction previous_[std::size(kCleanupSignals)];
-};
-
-// The cleanup signals held back while the files are renamed, so that a
-// signal then cannot leave one new file beside one old one.
-class HoldSignals {
-public:
-    HoldSignals() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int s : kCleanupSignals) sigaddset(&set, s);
-        ::sigprocmask(SIG_BLOCK, &set, &previous_);
-    }
-    ~HoldSignals() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-    HoldSignals(const HoldSignals&) = delete;
-    HoldSignals& operator=(const HoldSignals&) = delete;
-
-private:
-    sigset_t previous_;
-};
-
 bool failed(const std::string& dir, const std::string& name, std::string& why) {
     why = dir + "/" + name + ": " + std::strerror(errno);
     return false;
@@ -97,87 +30,6 @@ bool failed(const std::string& dir, const std::string& name, std::string& why) {
 bool exists(int dirfd, const std::string& name) {
     struct stat st;
     return ::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-void remove_if_there(int dirfd, const std::string& name) {
-    ::unlinkat(dirfd, name.c_str(), 0);
-}
-
-bool sync_folder(int dirfd) {
-    return ::fsync(dirfd) == 0;
-}
-
-std::string user_name(uid_t uid) {
-    const passwd* p = ::getpwuid(uid);
-    return p ? p->pw_name : std::to_string(uid);
-}
-
-std::string group_name(gid_t gid) {
-    const group* g = ::getgrgid(gid);
-    return g ? g->gr_name : std::to_string(gid);
-}
-
-// Gives the new file open as fd the owner and group of the old file, as far
-// as this user may, and then its mode (a change of owner clears the set-id
-// bits). What could not be kept is said in note; false when the mode
-// cannot be set.
-bool take_after(int fd, const struct stat& old, std::string& note) {
-    struct stat now;
-    if (::fstat(fd, &now) != 0) return false;
-    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        const int error = errno;
-        // The owner is out of reach, but the group may be one of ours.
-        if (now.st_gid != old.st_gid) (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-        if (::fstat(fd, &now) != 0) return false;
-        const bool owner = now.st_uid != old.st_uid, group = now.st_gid != old.st_gid;
-        note = std::string(owner && group ? "the owner and group "
-                           : owner        ? "the owner "
-                                          : "the group ") +
-               (owner ? user_name(old.st_uid) : "") + (owner && group ? ":" : "") +
-               (group ? group_name(old.st_gid) : "") + " could not be kept, the new file is " +
-               user_name(now.st_uid) + ":" + group_name(now.st_gid) + ": " + std::strerror(error);
-    }
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
-}
-
-// Writes, syncs and closes a new file; it takes after the old file like, when
-// one is given, saying in note what it could not keep. The test hook's step,
-// if any, comes half-way through the bytes. A file that cannot be written
-// whole is removed.
-bool write_synced(int dirfd, const std::string& name, const unsigned char* data, std::size_t size,
-                  const struct stat* like, std::string& note, const char* step = nullptr) {
-    // Readable by nobody else until it takes the old file's mode.
-    const int fd =
-        ::openat(dirfd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, like ? 0600 : 0666);
-    if (fd < 0) return false;
-    const std::size_t half = size / 2;
-    bool ok = recwriter::write_all(fd, data, half);
-    if (ok && step) fault_point(step);
-    ok = ok && recwriter::write_all(fd, data + half, size - half) &&
-         (!like || take_after(fd, *like, note)) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) ok = false, saved = errno;
-    if (!ok) remove_if_there(dirfd, name);
-    errno = saved;
-    return ok;
-}
-
-// A second name for the old file, or a copy where the file system has no
-// links.
-bool keep_old(int dirfd, const std::string& name, const struct stat& st, const std::string& old) {
-    remove_if_there(dirfd, old);
-    if (::linkat(dirfd, name.c_str(), dirfd, old.c_str(), 0) == 0) return true;
-    const int in = ::openat(dirfd, name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    std::vector<unsigned char> bytes;
-    unsigned char buffer[65536];
-    ssize_t n;
-    while ((n = ::read(in, buffer, sizeof buffer)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    ::close(in);
-    std::string note;
-    return n == 0 && write_synced(dirfd, old, bytes.data(), bytes.size(), &st, note);
 }
 
 // Before the first rename the pair is untouched: removing the temporaries,

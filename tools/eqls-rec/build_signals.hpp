@@ -1,0 +1,45 @@
+// The signals that stop a build while it writes the new pair: INT, TERM and
+// HUP remove the temporary files written so far and end the process with 128
+// + the signal, and while the files are renamed they wait.
+#pragma once
+
+#include <csignal>
+#include <cstddef>
+#include <iterator>
+#include <string>
+
+namespace rectool {
+
+inline constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Installs the handler for INT, TERM and HUP while it lives: it removes the
+// temporary files watched in the folder open as dirfd.
+class CleanupOnSignal {
+public:
+    explicit CleanupOnSignal(int dirfd);
+    ~CleanupOnSignal();
+    CleanupOnSignal(const CleanupOnSignal&) = delete;
+    CleanupOnSignal& operator=(const CleanupOnSignal&) = delete;
+    // The temporary file of slot 0 or 1, removed on a signal from now on.
+    static void watch(std::size_t slot, const std::string& name);
+    // No file is removed on a signal any more.
+    static void forget();
+
+private:
+    struct sigaction previous_[std::size(kCleanupSignals)];
+};
+
+// The cleanup signals held back while it lives, so that a signal while the
+// files are renamed cannot leave one new file beside one old one.
+class HoldSignals {
+public:
+    HoldSignals();
+    ~HoldSignals();
+    HoldSignals(const HoldSignals&) = delete;
+    HoldSignals& operator=(const HoldSignals&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+}  // namespace rectool

@@ -1,0 +1,28 @@
+// New files written whole and synced before anything relies on them, and
+// the second name an old file keeps while a build replaces it.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <string>
+
+namespace rectool {
+
+// Removes name from the folder open as dirfd, where it is there.
+void remove_if_there(int dirfd, const std::string& name);
+// Syncs the folder open as dirfd; false when that fails.
+bool sync_folder(int dirfd);
+
+// Writes, syncs and closes a new file; it takes after the old file like, when
+// one is given (its owner, group and mode, as far as this user may), saying
+// in note what it could not keep. The test hook's step, if any, comes
+// half-way through the bytes. A file that cannot be written whole is removed.
+bool write_synced(int dirfd, const std::string& name, const unsigned char* data, std::size_t size,
+                  const struct stat* like, std::string& note, const char* step = nullptr);
+
+// A second name for the old file, or a copy where the file system has no
+// links.
+bool keep_old(int dirfd, const std::string& name, const struct stat& st, const std::string& old);
+
+}  // namespace rectool
