@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/beside.hpp"
 #include "support/harness.hpp"
 
 namespace {
@@ -107,8 +108,10 @@ TEST(RecordFile, AFileThatShrinksWhileOpenReadsZeroInsteadOfCrashing) {
 }
 
 // A big file, read in both its halves, is unmapped whole when it is closed
-// (the halves at once), and opens again with every byte as it was.
+// (the halves at once, the worker being made), and opens again with every
+// byte as it was.
 TEST(RecordFile, ABigFileClosesWithNothingOfItLeftMapped) {
+    core::Beside().start([] {});
     test::TempDir dir;
     std::vector<unsigned char> bytes(9u << 20);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 1);

@@ -43,6 +43,10 @@ public:
         wake_.notify_one();
         return true;
     }
+    bool made() {
+        std::lock_guard lock(mutex_);
+        return made_by_ == getpid();
+    }
     // Waits for the work taken to be done.
     void wait() {
         std::unique_lock lock(mutex_);
@@ -105,6 +109,10 @@ void Beside::start(std::function<void()> work) {
     const cpu_set_t others = other_cpus();
     running_ = CPU_COUNT(&others) > 0 && worker().take(work_, others);
     if (!running_) work_();
+}
+
+bool Beside::worker_made() {
+    return worker().made();
 }
 
 void Beside::join() {

@@ -28,6 +28,9 @@ public:
     void start(std::function<void()> work);
     // Waits for the work to be done.
     void join();
+    // Whether this process has made its worker: a work started now wakes
+    // it instead of making a thread.
+    static bool worker_made();
 
 private:
     std::function<void()> work_;

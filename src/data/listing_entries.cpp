@@ -165,9 +165,10 @@ int slice_matches(const Persons& persons, long offset, const char* word, int wle
 // insertion gives, as seven searches one after the other would add them to
 // the name order, slice by slice. The name of a person who matches lies in
 // the bytes read: its key is folded there, once for all the person's slices,
-// and the order need not read it again. A big file is scanned, and its persons put in name
-// order, in two halves, at once where a second processor is there, each into
-// its own Found; the later half takes the records past those held.
+// and the order need not read it again. A big file is scanned, and its
+// persons put in name order, in two halves, at once where a second processor
+// is there, each into its own Found; the later half takes the records past
+// those held.
 std::vector<int> listing_entries(const Persons& persons, const char* cls) {
     const SliceMatch match(cls, rec::kSliceLen);
     if (!match.matchable()) return {};

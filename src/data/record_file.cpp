@@ -14,12 +14,13 @@
 
 namespace {
 
+// Mappings from this size on are unmapped in two halves at once.
+constexpr std::size_t kSplitUnmap = 8u << 20;
+
 // Mappings that a SIGBUS may hit. A file that shrinks under its mapping makes
 // a read past the new end fault; the handler maps a zero page there so that
 // the read completes with zero bytes, as a short read does.
 constexpr int kSlots = 8;
-// Mappings from this size on are unmapped in two halves at once.
-constexpr std::size_t kSplitUnmap = 8u << 20;
 std::atomic<std::uintptr_t> g_begin[kSlots];
 std::atomic<std::uintptr_t> g_end[kSlots];
 struct sigaction g_previous;
@@ -116,8 +117,10 @@ void RecordFile::close() {
         auto* const base = const_cast<unsigned char*>(data_);
         // The page tables of a big mapping are torn down in two halves at
         // once, the later one beside the caller: each of its pages costs
-        // about as much to unmap as reading it.
-        if (size_ >= kSplitUnmap) {
+        // about as much to unmap as reading it. Only where the worker is
+        // there already: a file opened for its header, at start-up, makes no
+        // thread to be closed.
+        if (size_ >= kSplitUnmap && core::Beside::worker_made()) {
             const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
             const std::size_t half = size_ / 2 / page * page;
             core::Beside later;
