@@ -147,6 +147,22 @@ TEST(EqlsRecBuild, TakesDirectoryNamesFromANamesFileInItsOrder) {
               bytes(recwriter::directory_file({"Z\x81rich", "Asia", "nobody here"})));
 }
 
+// The line that closes a refused build, counted from the lines before it:
+// how many, and on how many lines of the files.
+std::string closing_line(const std::string& refusals) {
+    const std::vector<std::string> lines = rectest::lines_of(refusals);
+    std::set<std::string> places;
+    for (const std::string& line : lines) {
+        const std::size_t colon = line.find(':');
+        places.insert(line.substr(0, line.find(':', colon + 1)));
+    }
+    const auto counted = [](std::size_t n, const std::string& what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    return "eqls-rec: build: " + counted(lines.size(), "problem") + " on " +
+           counted(places.size(), "line") + "; nothing was written\n";
+}
+
 TEST(EqlsRecBuild, RefusesWhatDoesNotFitAndWritesNothing) {
     const std::string long_name(29, 'n');
     const struct {
@@ -159,7 +175,8 @@ TEST(EqlsRecBuild, RefusesWhatDoesNotFitAndWritesNothing) {
          "p.csv:2: name: 29 characters, room for 28\n"},
         {"idno,city\n980001,Lima\n980002,S\xC3\xA3o Paulo\n",
          {},
-         "p.csv:3: city: \xC3\xA3 (U+00E3) has no code page 437 form\n"},
+         "p.csv:3: city: \xC3\xA3 (U+00E3) has no code page 437 form; build --transliterate "
+         "writes it as a\n"},
         {"idno,readme1\n980001,\"one\nprice \xE2\x82\xAC\"\n",
          {},
          "p.csv:3: readme1: \xE2\x82\xAC (U+20AC) has no code page 437 form\n"},
@@ -183,9 +200,10 @@ TEST(EqlsRecBuild, RefusesWhatDoesNotFitAndWritesNothing) {
         {"idno,name\n980001,A,extra\n", {}, "p.csv:2: row: 3 values where the header names 2\n"},
         {"idno,name\n980001\n", {}, "p.csv:2: row: 1 value where the header names 2\n"},
         {"idno,name\n980001,\"open\n", {}, "p.csv:2: name: a quoted value is not closed\n"},
-        // A malformed quote is the one refusal, whatever the rows before it hold.
+        // A malformed quote cuts short its own row only.
         {"idno,name\n98001,A\n980002,\"x\"y\n",
          {},
+         "p.csv:2: idno: 5 characters; an identifier has 6\n"
          "p.csv:3: name: text after the closing quote\n"},
         {"idno\n98000a\n980002\n98000A\n",
          {},
@@ -247,19 +265,19 @@ TEST(EqlsRecBuild, RefusesWhatDoesNotFitAndWritesNothing) {
          "p.csv:2: age: \"150\" has 3 digits; the card and the listing show 2\n"},
         {"idno,age\n980001,-3\n",
          {},
-         "p.csv:2: age: \"-3\" holds more than digits; a number is digits only, or nothing\n"},
+         "p.csv:2: age: \"-3\" is not digits only; a number is digits only, or nothing\n"},
         {"idno,age,height,weight\n980001, 4,1.8,70kg\n",
          {},
-         "p.csv:2: age: \" 4\" holds more than digits; a number is digits only, or nothing\n"
-         "p.csv:2: height: \"1.8\" holds more than digits; a number is digits only, or nothing\n"
-         "p.csv:2: weight: \"70kg\" holds more than digits; a number is digits only, or "
+         "p.csv:2: age: \" 4\" is not digits only; a number is digits only, or nothing\n"
+         "p.csv:2: height: \"1.8\" is not digits only; a number is digits only, or nothing\n"
+         "p.csv:2: weight: \"70kg\" is not digits only; a number is digits only, or "
          "nothing\n"},
         {"idno,weight\n980001,1000\n",
          {},
          "p.csv:2: weight: \"1000\" has 4 digits; the card shows 3\n"},
         {"idno,height\n980001,\xC2\xBD\n",
          {},
-         "p.csv:2: height: \"\xC2\xBD\" holds more than digits; a number is digits only, or "
+         "p.csv:2: height: \"\xC2\xBD\" is not digits only; a number is digits only, or "
          "nothing\n"},
     };
     for (const auto& c : cases) {
@@ -271,7 +289,7 @@ TEST(EqlsRecBuild, RefusesWhatDoesNotFitAndWritesNothing) {
         if (c.names) spit("names.txt", *c.names), request.directories = "names.txt";
         rectest::Capture err;
         EXPECT_EQ(rectool::run_build(request, err.file()), 1) << c.csv;
-        EXPECT_EQ(err.text(), c.refusals) << c.csv;
+        EXPECT_EQ(err.text(), c.refusals + closing_line(c.refusals)) << c.csv;
         EXPECT_EQ(slurp("mas98.rec"), "old persons");
         EXPECT_EQ(slurp("sub98.rec"), "old directories");
         EXPECT_EQ(files_in(".").size(), c.names ? 4u : 3u) << "a temporary was left behind";

@@ -180,7 +180,7 @@ TEST(EqlsRecCheck, FindsEachFault) {
 // Age, height and weight: digits only, no more than the card's and the
 // listing's column shows; an empty value passes.
 TEST(EqlsRecCheck, JudgesNumberFields) {
-    const std::string kNotDigits = " holds more than digits; a number is digits only, or nothing";
+    const std::string kNotDigits = " is not digits only; a number is digits only, or nothing";
     const struct {
         rec::FieldId field;
         const char* value;
@@ -275,17 +275,73 @@ TEST(EqlsRecCheck, WarnsOfPersonsOfTheSameName) {
     const rectool::CheckReport found = report(p);
     EXPECT_EQ(found.problems, Lines{});
     EXPECT_EQ(found.warnings,
-              (Lines{"mas98.rec: name \"Maria Garcia\" is in records 0, 2 and 8, letter case "
-                     "aside; the name lookup reaches only the first",
-                     "mas98.rec: name \"Chen Wei\" is in records 1 and 7, letter case aside; the "
-                     "name lookup reaches only the first"}));
+              (Lines{"mas98.rec: record 0: name: warning: \"Maria Garcia\" is the name in "
+                     "records 0, 2 and 8, letter case aside; the name lookup reaches only the "
+                     "first",
+                     "mas98.rec: record 1: name: warning: \"Chen Wei\" is the name in records 1 "
+                     "and 7, letter case aside; the name lookup reaches only the first"}));
 
     // A holder past the count is not one the lookup reaches.
     Pair counted = p;
     put(counted.mas, 4, "00007");
     EXPECT_EQ(report(counted).warnings,
-              Lines{"mas98.rec: name \"Maria Garcia\" is in records 0 and 2, letter case aside; "
-                    "the name lookup reaches only the first"});
+              Lines{"mas98.rec: record 0: name: warning: \"Maria Garcia\" is the name in records "
+                    "0 and 2, letter case aside; the name lookup reaches only the first"});
+}
+
+// A person marked as both sexes is shown with both marks: a warning, in
+// record order among the same names'.
+TEST(EqlsRecCheck, WarnsOfBothSexMarks) {
+    const Pair p = rectest::pair_of(
+        "idno,name,male_mark,female_mark\n"
+        "980001,Ana,,F\n"
+        "980002,Bo,M,F\n"
+        "980003,Ana,M,\n"
+        "980004,Cy,M,F\n");
+    const rectool::CheckReport found = report(p);
+    EXPECT_EQ(found.problems, Lines{});
+    EXPECT_EQ(found.warnings,
+              (Lines{"mas98.rec: record 0: name: warning: \"Ana\" is the name in records 0 and 2, "
+                     "letter case aside; the name lookup reaches only the first",
+                     "mas98.rec: record 1: female_mark: warning: male_mark is set too; the card "
+                     "and the listing show both marks",
+                     "mas98.rec: record 3: female_mark: warning: male_mark is set too; the card "
+                     "and the listing show both marks"}));
+}
+
+// Ten problems of one field and kind are told, then one line for the rest,
+// where the eleventh would have been; others are told all the same, and the
+// closing line counts every one of them and the records they are in.
+TEST(EqlsRecCheck, CountsAProblemRepeatedInManyRecords) {
+    test::TempDir dir;
+    std::string csv = "idno,name\n";
+    for (int r = 0; r < 16; ++r)
+        csv += std::to_string(980000 + r) + ",P" + std::to_string(r) + "\n";
+    Pair p = rectest::pair_of(csv);
+    for (int r = 0; r < 14; ++r) put_value(p, r, rec::AGE, "150");
+    put_value(p, 5, rec::HEIGHT, "x");
+    put_value(p, 15, rec::AGE, "1.5");
+    const std::string too_old = ": age: \"150\" has 3 digits; the card and the listing show 2";
+    Lines expected;
+    for (int r = 0; r < 10; ++r) {
+        expected.push_back("./mas98.rec: record " + std::to_string(r) + too_old);
+        if (r == 5)
+            expected.push_back(
+                "./mas98.rec: record 5: height: \"x\" is not digits only; a number "
+                "is digits only, or nothing");
+    }
+    expected.push_back(
+        "./mas98.rec: record 10: age: and 4 more records with the same problem (first at record "
+        "10, last at record 13)");
+    expected.push_back(
+        "./mas98.rec: record 15: age: \"1.5\" is not digits only; a number is "
+        "digits only, or nothing");
+    rectest::spit("mas98.rec", p.mas);
+    rectest::spit("sub98.rec", p.sub);
+    rectest::Capture out, err;
+    EXPECT_EQ(rectool::run_check(".", "98", out.file(), err.file()), 1);
+    EXPECT_EQ(rectest::lines_of(out.text()), expected);
+    EXPECT_EQ(err.text(), "eqls-rec: check: 16 problems in 15 records\n");
 }
 
 // The warnings go to standard error and leave the status 0; a problem beside
@@ -296,8 +352,8 @@ TEST(EqlsRecCheck, PrintsWarningsOnStandardError) {
     rectest::spit("mas98.rec", p.mas);
     rectest::spit("sub98.rec", p.sub);
     const std::string warning =
-        "eqls-rec: ./mas98.rec: name \"Chen Wei\" is in records 0 and 1, letter case aside; the "
-        "name lookup reaches only the first\n";
+        "./mas98.rec: record 0: name: warning: \"Chen Wei\" is the name in records 0 and 1, "
+        "letter case aside; the name lookup reaches only the first\n";
     rectest::Capture out, err;
     EXPECT_EQ(rectool::run_check(".", "98", out.file(), err.file()), 0);
     EXPECT_EQ(out.text(), "");
@@ -310,7 +366,7 @@ TEST(EqlsRecCheck, PrintsWarningsOnStandardError) {
     EXPECT_EQ(
         out2.text(),
         "./mas98.rec: record 1: age: \"150\" has 3 digits; the card and the listing show 2\n");
-    EXPECT_EQ(err2.text(), warning);
+    EXPECT_EQ(err2.text(), warning + "eqls-rec: check: 1 problem in 1 record\n");
 }
 
 TEST(EqlsRecCheck, MatchesNamesAgainstTheSevenSlicesIgnoringCase) {

@@ -117,12 +117,12 @@ TEST(EqlsRecCli, TakesTheUsualOptionForms) {
          2,
          nullptr,
          "eqls-rec: unknown option --bogus; usage: eqls-rec build PROFILES.csv [--directories "
-         "NAMES.txt] --year YY [--out DIR] [--no-wait]\n"},
+         "NAMES.txt] --year YY [--out DIR] [--transliterate] [--no-wait]\n"},
         {{"build", "p.csv", "--year"},
          2,
          nullptr,
          "eqls-rec: no value for --year; usage: eqls-rec build PROFILES.csv [--directories "
-         "NAMES.txt] --year YY [--out DIR] [--no-wait]\n"},
+         "NAMES.txt] --year YY [--out DIR] [--transliterate] [--no-wait]\n"},
         {{"dump", "-x", "a.rec"},
          2,
          nullptr,

@@ -137,6 +137,41 @@ TEST(EqlsRecCsv, RefusesMisplacedQuotesAndLoneCarriageReturns) {
     }
 }
 
+// A fault cuts short its own row: the reading goes on at the next line, or
+// for a quote never closed, at the line after the one it opened on.
+TEST(EqlsRecCsv, GoesOnAfterAFault) {
+    using Rows = std::vector<std::vector<std::string>>;
+    const struct {
+        std::string input;
+        Rows rows;
+        std::vector<int> fault_lines;
+    } cases[] = {
+        {"h\n\"x\"y\nok\n", {{"h"}, {"ok"}}, {2}},
+        {"h\na\"b,c\nd\n", {{"h"}, {"d"}}, {2}},
+        {"h\n\"open,1\n2\n3\n", {{"h"}, {"2"}, {"3"}}, {2}},
+        {"h\n\"multi\nline\"x\n4\n", {{"h"}, {"4"}}, {3}},
+        {"h\nlone\rcr\n5\n\"q\"z\n", {{"h"}, {"5"}}, {2, 4}},
+        {"\"bad\"header\n6\n", {{"6"}}, {1}},
+    };
+    for (const auto& c : cases) {
+        rectool::CsvCursor cursor(c.input);
+        std::vector<rectool::CsvField> row;
+        Rows rows;
+        std::vector<int> fault_lines;
+        while (cursor.next(row)) {
+            if (const CsvFault* fault = cursor.fault()) {
+                EXPECT_TRUE(row.empty()) << c.input;
+                fault_lines.push_back(fault->line);
+                continue;
+            }
+            rows.emplace_back();
+            for (const auto& f : row) rows.back().emplace_back(f.text);
+        }
+        EXPECT_EQ(rows, c.rows) << c.input;
+        EXPECT_EQ(fault_lines, c.fault_lines) << c.input;
+    }
+}
+
 TEST(EqlsRecCsv, WrittenFieldsReadBackUnchanged) {
     const std::vector<std::string> values{"plain",       "",         "a,b",      "\"q\"",
                                           "line\nbreak", "cr\rhere", " spaced ", "\xC3\xA9"};

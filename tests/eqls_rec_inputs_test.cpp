@@ -48,7 +48,9 @@ void grow(const char* path, off_t size) {
 
 const std::string kFull = "eqls-rec: standard output: No space left on device\n";
 const std::string kPipe = "eqls-rec: standard output: Broken pipe\n";
-const std::string kLoneCr = "line ends are lone CR characters; use LF or CRLF\n";
+const std::string kLoneCr =
+    "line ends are lone CR characters; use LF or CRLF\n"
+    "eqls-rec: build: 1 problem on 1 line; nothing was written\n";
 constexpr off_t kGiB = 1 << 30;
 
 TEST(EqlsRecFiles, ModesSpecialFilesSizesLineEndsAndOutput) {
@@ -126,7 +128,7 @@ TEST(EqlsRecFiles, ModesSpecialFilesSizesLineEndsAndOutput) {
          Output::Captured,
          1,
          "./mas98.rec: a FIFO, not a regular file\n",
-         "",
+         "eqls-rec: check: 1 problem\n",
          nothing},
 
         {"check of a sparse 4 GiB person file with a valid header",
@@ -141,7 +143,7 @@ TEST(EqlsRecFiles, ModesSpecialFilesSizesLineEndsAndOutput) {
          "./mas98.rec: larger than a person file can be; the 4274913764 bytes past its first "
          "20053532 were not read\n"
          "./mas98.rec: count 1 does not match the file size: more than 32767 records\n",
-         "",
+         "eqls-rec: check: 2 problems\n",
          nothing},
         {"dump of a sparse 1 GiB directory file",
          [] {
@@ -223,7 +225,7 @@ TEST(EqlsRecFiles, ModesSpecialFilesSizesLineEndsAndOutput) {
          Output::DevFull,
          1,
          "",
-         kFull,
+         "eqls-rec: check: 2 problems\n" + kFull,
          nothing},
         {"build, which writes nothing to standard output", profiles, build, 022, Output::DevFull, 0,
          "", "", nothing},

@@ -10,6 +10,7 @@
 #include "text/byte_words.hpp"
 #include "text/case_fold.hpp"
 #include "text/cp437.hpp"
+#include "text/latin_letters.hpp"
 #include "text/utf8.hpp"
 
 namespace text {
@@ -54,7 +55,8 @@ std::size_t printable_run(std::string_view bytes) {
 
 }  // namespace
 
-bool utf8_to_cp437(std::string_view utf8, std::string& out, TextFault& fault) {
+bool utf8_to_cp437(std::string_view utf8, std::string& out, TextFault& fault,
+                   std::u32string* replaced) {
     // Never more bytes than the UTF-8 has: one resize, then each byte in place.
     out.resize(utf8.size());
     char* to = out.data();
@@ -75,9 +77,21 @@ bool utf8_to_cp437(std::string_view utf8, std::string& out, TextFault& fault) {
         if (len == 0) return stop({at, "not valid UTF-8"});
         if (cp == 0) return stop({at, "a NUL character cannot be stored"});
         const int byte = cp437_from_unicode(cp);
-        if (byte < 0) return stop({at, describe(cp) + " has no code page 437 form"});
-        *to++ = static_cast<char>(byte);
         at += len;
+        if (byte >= 0) {
+            *to++ = static_cast<char>(byte);
+            continue;
+        }
+        const std::string_view replacement = replaced ? latin_replacement(cp) : "";
+        if (replacement.empty())
+            return stop({at - len, describe(cp) + " has no code page 437 form"});
+        // Of at most two letters, each of the code page, for two bytes of UTF-8.
+        for (std::size_t r = 0; r < replacement.size();) {
+            char32_t letter = 0;
+            r += utf8::decode(replacement, r, letter);
+            *to++ = static_cast<char>(cp437_from_unicode(letter));
+        }
+        if (replaced->find(cp) == std::u32string::npos) replaced->push_back(cp);
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
     return true;

@@ -17,7 +17,11 @@ struct TextFault {
 
 // UTF-8 as code page 437 bytes. False, with the first fault, for invalid
 // UTF-8, a NUL (it would end the field) or a character code page 437 lacks.
-bool utf8_to_cp437(std::string_view utf8, std::string& out, TextFault& fault);
+// With `replaced`, a letter that the code page lacks and that has a
+// replacement (latin_letters.hpp) is written as that instead, and added to
+// replaced unless it is there already. Never more bytes than the UTF-8 has.
+bool utf8_to_cp437(std::string_view utf8, std::string& out, TextFault& fault,
+                   std::u32string* replaced = nullptr);
 
 // Whether a code page 437 byte is a control code (below 32, or 127): the
 // console acts on 7, 8, 10 and 13 instead of drawing them, so no record value

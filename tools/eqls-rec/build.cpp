@@ -1,6 +1,8 @@
 #include "build.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "data/record_file.hpp"
@@ -12,6 +14,7 @@
 #include "replacement.hpp"
 #include "same_names.hpp"
 #include "text/cp437_text.hpp"
+#include "transliteration.hpp"
 
 namespace rectool {
 
@@ -30,9 +33,15 @@ public:
                const std::array<int, rec::kFieldCount>& lines) override {
         same_->add(persons.records(), person);
         if (directories_) directories_->add(persons, person, lines);
+        const char* record = persons.records().data() + rec::kRecordSize * person;
+        if (record[rec::kFields[rec::MALE_MARK].offset] != 0 &&
+            record[rec::kFields[rec::FEMALE_MARK].offset] != 0)
+            both_marks_.push_back(lines[rec::FEMALE_MARK]);
     }
 
     const NameChains& same_names() const { return same_->chains(); }
+    // The lines of the female marks of persons marked as both sexes.
+    const std::vector<int>& both_marks() const { return both_marks_; }
     std::vector<std::string> directories(Refusals& refusals) {
         return directories_->take(refusals);
     }
@@ -40,15 +49,36 @@ public:
 private:
     std::optional<SameNames> same_;  // from expect, which the reading calls first
     std::optional<PersonDirectories> directories_;
+    std::vector<int> both_marks_;
 };
 
+// The card and the listing show both marks side by side.
+std::vector<Warning> both_marks_warnings(const std::vector<int>& lines, const std::string& path) {
+    std::vector<Warning> warnings;
+    for (const int line : lines)
+        warnings.push_back({line, rec::FEMALE_MARK,
+                            path + ":" + std::to_string(line) +
+                                ": female_mark: warning: male_mark is set too; the card and the "
+                                "listing show both marks"});
+    return warnings;
+}
+
 // One warning a line, thousands of them for a large directory: appended to
-// one text, with no string made for each part.
-std::string same_name_warnings(const PersonRecords& persons, const NameChains& same,
-                               const std::string& path) {
+// one text, with no string made for each part. The other warnings of the
+// profiles, in line order, go in between where their lines fall.
+std::string profile_warnings(const PersonRecords& persons, const NameChains& same,
+                             const std::string& path, const std::vector<Warning>& others) {
     std::string warnings;
+    auto other = others.begin();
+    const auto others_before = [&](int line, int order) {
+        for (; other != others.end() &&
+               (other->line < line || (other->line == line && other->order < order));
+             ++other)
+            warnings.append(other->text).push_back('\n');
+    };
     for (int first = 0; first < persons.count(); ++first) {
         if (!same.first_of_many(first)) continue;
+        others_before(persons.lines[static_cast<std::size_t>(first)].name, rec::NAME);
         warnings += path;
         warnings += ':';
         append_number(warnings, persons.lines[static_cast<std::size_t>(first)].name);
@@ -60,20 +90,38 @@ std::string same_name_warnings(const PersonRecords& persons, const NameChains& s
         });
         warnings += ", letter case aside; the name lookup reaches only the first\n";
     }
+    others_before(std::numeric_limits<int>::max(), 0);
+    return warnings;
+}
+
+// Warnings in line order, then in the order of their fields.
+std::vector<Warning> in_order(std::vector<Warning> warnings) {
+    std::stable_sort(warnings.begin(), warnings.end(), [](const Warning& a, const Warning& b) {
+        return a.line != b.line ? a.line < b.line : a.order < b.order;
+    });
     return warnings;
 }
 
 }  // namespace
 
 bool make_record_files(const SourceText& profiles, const std::optional<Source>& names,
-                       const std::string& year, RecordFiles& files, Refusals& refusals) {
+                       const std::string& year, RecordFiles& files, Refusals& refusals,
+                       bool transliterate) {
     PersonRecords persons;
     Gathered gathered(profiles.path, !names);
-    read_profiles(profiles, persons, refusals, gathered);
+    Transliteration letters(transliterate);
+    read_profiles(profiles, persons, refusals, gathered, letters);
     const std::vector<std::string> directories =
-        names ? read_directory_names(*names, refusals) : gathered.directories(refusals);
+        names ? read_directory_names(*names, refusals, letters) : gathered.directories(refusals);
     if (!refusals.empty()) return false;
-    files.warnings = same_name_warnings(persons, gathered.same_names(), profiles.path);
+    std::vector<Warning> others = letters.warnings(profiles.path);
+    for (Warning& w : both_marks_warnings(gathered.both_marks(), profiles.path))
+        others.push_back(std::move(w));
+    files.warnings = profile_warnings(persons, gathered.same_names(), profiles.path,
+                                      in_order(std::move(others)));
+    if (names)
+        for (const Warning& w : letters.warnings(names->path))
+            files.warnings.append(w.text).push_back('\n');
     recwriter::PersonFileOptions options;
     options.year = year;
     recwriter::put_person_header(persons.file, static_cast<std::size_t>(persons.count()), options);
@@ -84,6 +132,26 @@ bool make_record_files(const SourceText& profiles, const std::optional<Source>& 
 
 int run_build(const BuildRequest& request, std::FILE* err) {
     std::string why;
+    RecordFile profiles;
+    std::optional<Source> names;
+    if (!map_source(request.profiles, profiles, why, kProfilesLimit) ||
+        (request.directories &&
+         !read_source(*request.directories, names.emplace(), why, kNamesLimit))) {
+        std::fprintf(err, "eqls-rec: %s\n", why.c_str());
+        return 1;
+    }
+    // The input is judged whole before anything is made: a refused build
+    // leaves no folder, file or temporary behind.
+    RecordFiles files;
+    Refusals refusals;
+    const SourceText text{request.profiles, {profiles.bytes(0, profiles.size()), profiles.size()}};
+    if (!make_record_files(text, names, request.year, files, refusals, request.transliterate)) {
+        std::string told;
+        for (const std::string& line : refusals.lines()) told.append(line).push_back('\n');
+        told += "eqls-rec: build: " + refusals.summary() + "; nothing was written\n";
+        std::fwrite(told.data(), 1, told.size(), err);
+        return 1;
+    }
     if (!make_folder(request.out_dir, why)) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;
@@ -97,21 +165,6 @@ int run_build(const BuildRequest& request, std::FILE* err) {
         return 1;
     }
     if (!recover_folder(request.out_dir, lock.fd(), err)) return 1;
-    RecordFile profiles;
-    std::optional<Source> names;
-    if (!map_source(request.profiles, profiles, why, kProfilesLimit) ||
-        (request.directories &&
-         !read_source(*request.directories, names.emplace(), why, kNamesLimit))) {
-        std::fprintf(err, "eqls-rec: %s\n", why.c_str());
-        return 1;
-    }
-    RecordFiles files;
-    Refusals refusals;
-    const SourceText text{request.profiles, {profiles.bytes(0, profiles.size()), profiles.size()}};
-    if (!make_record_files(text, names, request.year, files, refusals)) {
-        for (const std::string& line : refusals.lines()) std::fprintf(err, "%s\n", line.c_str());
-        return 1;
-    }
     // In one write: standard error is unbuffered, and a directory of many
     // repeated names would otherwise make a system call for each line.
     std::fwrite(files.warnings.data(), 1, files.warnings.size(), err);

@@ -15,15 +15,18 @@ struct RecordFiles {
     std::vector<unsigned char> persons;      // mas<YY>.rec
     std::vector<unsigned char> directories;  // sub<YY>.rec
     // What the files hold that a reader cannot use whole, each a line
-    // file:line: field: warning: ... ending in a line feed; persons of the
-    // same name, so far.
+    // file:line: field: warning: ... ending in a line feed, in line order:
+    // persons of the same name, persons marked as both sexes, letters
+    // written as others.
     std::string warnings;
 };
 
 // Both files' bytes and their warnings; false with every refusal when the
-// input does not fit.
+// input does not fit. With transliterate, a letter code page 437 lacks is
+// written as its replacement (text/latin_letters.hpp) instead of refused.
 bool make_record_files(const SourceText& profiles, const std::optional<Source>& names,
-                       const std::string& year, RecordFiles& files, Refusals& refusals);
+                       const std::string& year, RecordFiles& files, Refusals& refusals,
+                       bool transliterate = false);
 
 struct BuildRequest {
     std::string profiles;
@@ -31,10 +34,12 @@ struct BuildRequest {
     std::string year;
     std::string out_dir = ".";
     bool wait = true;  // for another build into out_dir to end, or refuse
+    bool transliterate = false;
 };
 
 // Writes out_dir/mas<YY>.rec and out_dir/sub<YY>.rec together, making
-// out_dir first when it is missing (as mkdir -p does), holding the folder's
+// out_dir, once the input has passed, when it is missing (as mkdir -p
+// does), holding the folder's
 // lock for the whole run (see replacement.hpp): the folder keeps the old pair
 // or gets the new one whole. Refusals, warnings and failures go to err. The
 // exit status; a warning leaves it 0.

@@ -1,5 +1,6 @@
 #include "check.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -41,13 +42,54 @@ void check_count(const CheckedFile& file, int counted, long present, long stray,
 }
 
 void check_controls(const std::string& path, const std::string& label, std::string_view text,
-                    Problems& problems) {
+                    Problems& problems, long record, std::string_view field) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (text::is_control(byte))
-            problems.add(path, label + "control byte " + std::to_string(byte) + " at character " +
-                                   std::to_string(i + 1) + ", which the screen cannot draw");
+        if (!text::is_control(byte)) continue;
+        const std::string what = label + "control byte " + std::to_string(byte) + " at character " +
+                                 std::to_string(i + 1) + ", which the screen cannot draw";
+        if (record < 0)
+            problems.add(path, what);
+        else
+            problems.add(path, what, record, field, "control byte");
     }
+}
+
+void Problems::add(const std::string& path, const std::string& what, long r, std::string_view field,
+                   std::string_view kind) {
+    records_.insert({path, r});
+    Kind& k = kinds_[{path, std::string(field), std::string(kind)}];
+    if (++k.count <= kShownPerKind) {
+        lines_.push_back(path + ": " + what);
+        return;
+    }
+    if (k.count == kShownPerKind + 1) k.at = lines_.size(), k.first = r;
+    k.last = r;
+}
+
+std::string Problems::finish() {
+    // From the last place back, so that each place stays where it was.
+    std::vector<std::pair<std::size_t, std::string>> summed;
+    std::size_t total = lines_.size();
+    for (const auto& [key, k] : kinds_) {
+        if (k.count <= kShownPerKind) continue;
+        total += k.count - kShownPerKind;
+        const auto& [path, field, kind] = key;
+        summed.push_back({k.at, path + ": " + record_label(k.first) + field + ": and " +
+                                    std::to_string(k.count - kShownPerKind) +
+                                    " more records with the same problem (first at record " +
+                                    std::to_string(k.first) + ", last at record " +
+                                    std::to_string(k.last) + ")"});
+    }
+    std::stable_sort(summed.begin(), summed.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [at, line] : summed)
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
+    const auto counted = [](std::size_t n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    if (records_.empty()) return counted(total, "problem");
+    return counted(total, "problem") + " in " + counted(records_.size(), "record");
 }
 
 namespace {
@@ -139,6 +181,7 @@ CheckReport check_files(const Source& persons, const Source& directories) {
     const std::vector<std::string_view> names = readable_names(directories.text);
     const auto held = check_persons(checked(persons), names, problems, warnings);
     check_directories(checked(directories), names, held, problems);
+    problems.finish();
     report.warnings = warnings.lines();
     return report;
 }
@@ -149,7 +192,7 @@ int run_check(const std::string& dir, const std::string& year, std::FILE* out, s
     if (!lock_for_reading(dir, year, wait, lock, err)) return 1;
     CheckReport report;
     Problems problems(report.problems);
-    TextLines warnings("eqls-rec: ");
+    TextLines warnings("");
     // The directory names are read first, to be looked for in each block of
     // person records as it is checked; their problems are told after the
     // person file's.
@@ -178,12 +221,15 @@ int run_check(const std::string& dir, const std::string& year, std::FILE* out, s
     } else {
         report.problems.push_back(directories_why);
     }
+    const std::string counted = problems.finish();
     std::string text;
     for (const std::string& line : report.problems) text.append(line).push_back('\n');
     std::fwrite(text.data(), 1, text.size(), out);
-    // Standard error is unbuffered: the warnings leave in one write, not
-    // three a line.
-    std::fwrite(warnings.text().data(), 1, warnings.text().size(), err);
+    // Standard error is unbuffered: the warnings and the closing line leave
+    // in one write, not three a line.
+    std::string told = warnings.text();
+    if (!report.problems.empty()) told += "eqls-rec: check: " + counted + "\n";
+    std::fwrite(told.data(), 1, told.size(), err);
     return report.problems.empty() ? 0 : 1;
 }
 

@@ -18,7 +18,8 @@ struct CheckReport {
 CheckReport check_files(const Source& persons, const Source& directories);
 
 // Checks dir/mas<YY>.rec and dir/sub<YY>.rec, printing the problems to out
-// and the warnings to err, after finishing or undoing a replacement that a build left cut short
+// and the warnings to err, and there last, where there are problems, how
+// many in how many records; after finishing or undoing a replacement that a build left cut short
 // there (told on err). 0 when there are no problems, 1 otherwise.
 int run_check(const std::string& dir, const std::string& year, std::FILE* out, std::FILE* err,
               bool wait = true);

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace rectool {
@@ -16,16 +20,36 @@ struct CheckedFile {
     std::size_t ignored = 0;  // bytes past the format's limit, left unread
 };
 
-// Lines of the form "path: what".
+// Lines of the form "path: what": a problem of a file as a whole, or of one
+// of its records, counted so that a fault repeated in thousands of records
+// is told ten times and then summed up.
 class Problems {
 public:
+    static constexpr std::size_t kShownPerKind = 10;
+
     explicit Problems(std::vector<std::string>& lines) : lines_(lines) {}
     void add(const std::string& path, const std::string& what) {
         lines_.push_back(path + ": " + what);
     }
+    // A problem of record r, what naming it ("record R: field: reason"): at
+    // most kShownPerKind of one path, field and kind are told.
+    void add(const std::string& path, const std::string& what, long r, std::string_view field,
+             std::string_view kind);
+    // Puts in, where the next of each kind told short would have been, one
+    // line for the rest; gives what the closing line says, "N problems in M
+    // records" (a problem of a file as a whole counts in no record), or "N
+    // problems" where none is in a record.
+    std::string finish();
 
 private:
+    struct Kind {
+        std::size_t count = 0;
+        std::size_t at = 0;        // into lines_, where the first untold one would be
+        long first = 0, last = 0;  // the records of the first untold one and the last
+    };
     std::vector<std::string>& lines_;
+    std::map<std::tuple<std::string, std::string, std::string>, Kind> kinds_;
+    std::set<std::pair<std::string, long>> records_;
 };
 
 // Lines in one text, each begun with a prefix and ended with a line feed:
@@ -73,8 +97,9 @@ void check_count(const CheckedFile& file, int counted, long present, long stray,
                  std::string_view digits, Problems& problems);
 
 // One problem for each control byte of a value, after label: the screen
-// would act on it instead of drawing it.
+// would act on it instead of drawing it. With a record, counted as a
+// problem of that record's field.
 void check_controls(const std::string& path, const std::string& label, std::string_view text,
-                    Problems& problems);
+                    Problems& problems, long record = -1, std::string_view field = {});
 
 }  // namespace rectool

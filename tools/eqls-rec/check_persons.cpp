@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "data/core.hpp"
@@ -54,12 +55,11 @@ bool check_header(const CheckedFile& file, const Extent& e, Problems& problems) 
 
 // What is wrong with a value the reader reads, or nullopt. The text runs to
 // the field's NUL, or over all of its room when it has none.
-std::optional<std::string> field_fault(rec::FieldId id, std::string_view text) {
+std::optional<ValueFault> field_fault(rec::FieldId id, std::string_view text) {
     const int room = rec::kFields[id].room;
     if (text.size() == static_cast<std::size_t>(room))
-        return "no NUL within its " + std::to_string(room) + " bytes";
-    if (auto reason = misfit(id, text)) return reason;
-    return number_misfit(id, text);
+        return ValueFault{"no NUL within its " + std::to_string(room) + " bytes", "no NUL"};
+    return value_fault(id, text);
 }
 
 // Every problem of one person record, value by value.
@@ -69,8 +69,8 @@ void report_record(const std::string& path, long r, std::string_view record, Pro
         const std::string label = record_label(r) + f.name + ": ";
         const std::string_view text = field_text(record, f.offset, f.room);
         if (const auto fault = field_fault(static_cast<rec::FieldId>(id), text))
-            problems.add(path, label + *fault);
-        check_controls(path, label, text, problems);
+            problems.add(path, label + fault->reason, r, f.name, fault->kind);
+        check_controls(path, label, text, problems, r, f.name);
     }
 }
 
@@ -175,7 +175,8 @@ std::string_view records_between(std::string_view bytes, long from, long to) {
 // block of records right after it is checked, while its bytes are still in
 // the cache.
 void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
-                   RepeatedNames& same_names, core::HeldNames& held) {
+                   RepeatedNames& same_names, core::HeldNames& held,
+                   std::vector<long>& both_marks) {
     const long readable = e.readable();
     const auto start_of = [&](int at) {
         return [&file, at](long r) {
@@ -198,6 +199,9 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
     std::array<Read, kAhead> ahead;
     const auto read_ahead = [&](long r) {
         const std::string_view record = record_at(file.text, r);
+        if (record[rec::kFields[rec::MALE_MARK].offset] != 0 &&
+            record[rec::kFields[rec::FEMALE_MARK].offset] != 0)
+            both_marks.push_back(r);
         std::memcpy(same_names.bytes[static_cast<std::size_t>(r)].data(),
                     record.data() + rec::kFields[rec::NAME].offset, sizeof(RepeatedNames::Bytes));
         const auto keys = sound(record, value_masks(record.data()));
@@ -217,8 +221,10 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
         if (!read.sound) report_record(file.path, r, record_at(file.text, r), problems);
         // The identifier search finds the first only.
         if (const long first = identifiers.first_of(read.keys.idno, read.idno_hash, r); first != r)
-            problems.add(file.path, record_label(r) + "idno: repeats record " +
-                                        std::to_string(first) + ", letter case aside");
+            problems.add(file.path,
+                         record_label(r) + "idno: repeats record " + std::to_string(first) +
+                             ", letter case aside",
+                         r, "idno", "repeats");
         // An empty name, or one that ends in a blank, the search field never sends.
         const std::string_view name = read.keys.name;
         if (name.empty() || name.back() == ' ') return;
@@ -239,11 +245,12 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
     held.look_in(records_between(file.text, readable, e.present));
 }
 
-// One warning per name that more than one person holds, naming its records
-// ("1, 4 and 9"), in the order of the first of them.
-void warn_of_same_names(const CheckedFile& file, const RepeatedNames& same_names,
-                        TextLines& warnings) {
-    static constexpr std::string_view kName = ": name ", kIn = " is in records ",
+// One warning per name that more than one person holds, at the first of
+// its records, naming them all ("1, 4 and 9"), and one per record marked as
+// both sexes, in record order.
+void warn(const CheckedFile& file, const RepeatedNames& same_names,
+          const std::vector<long>& both_marks, TextLines& warnings) {
+    static constexpr std::string_view kName = ": name: warning: ", kIn = " is the name in records ",
                                       kReach =
                                           ", letter case aside; the name lookup reaches only the "
                                           "first";
@@ -255,11 +262,28 @@ void warn_of_same_names(const CheckedFile& file, const RepeatedNames& same_names
     // its separator at most ten.
     constexpr std::size_t kEach =
         3 * core::kNameLookupBytes + 2 + kName.size() + kIn.size() + kReach.size() + 1;
-    warnings.reserve(firsts.size() * (kEach + file.path.size() + 16) +
+    warnings.reserve(firsts.size() * (kEach + file.path.size() + 32) +
                      (firsts.size() + chains.repeats()) * 10);
+    auto marked = both_marks.begin();
+    const auto marks_up_to = [&](long last) {
+        for (; marked != both_marks.end() && *marked <= last; ++marked) {
+            std::string& line = warnings.open();
+            line += file.path;
+            line += ": ";
+            line += record_label(*marked);
+            line +=
+                "female_mark: warning: male_mark is set too; the card and the listing show "
+                "both marks";
+            warnings.close();
+        }
+    };
     for (const int r : firsts) {
+        // A record's name comes before its marks.
+        marks_up_to(r - 1);
         std::string& line = warnings.open();
         line += file.path;
+        line += ": record ";
+        append_number(line, r);
         line += kName;
         append_quoted(line, same_names.name(r));
         line += kIn;
@@ -267,6 +291,7 @@ void warn_of_same_names(const CheckedFile& file, const RepeatedNames& same_names
         line += kReach;
         warnings.close();
     }
+    marks_up_to(std::numeric_limits<long>::max());
 }
 
 }  // namespace
@@ -278,8 +303,9 @@ std::optional<std::vector<bool>> check_persons(const CheckedFile& file,
     if (!check_header(file, e, problems)) return std::nullopt;
     RepeatedNames same_names(e.readable());
     core::HeldNames held(std::vector<std::string>(directories.begin(), directories.end()));
-    check_records(file, e, problems, same_names, held);
-    warn_of_same_names(file, same_names, warnings);
+    std::vector<long> both_marks;
+    check_records(file, e, problems, same_names, held, both_marks);
+    warn(file, same_names, both_marks, warnings);
     return held.held();
 }
 

@@ -15,7 +15,17 @@ namespace rectool {
 enum class Format { Text, Csv, Vcard };
 
 // The option codes getopt_long returns; each command takes some of them.
-enum OptionId { kHelp = 'h', kYear = 256, kOut, kDirectories, kNoWait, kCsv, kVcard, kName };
+enum OptionId {
+    kHelp = 'h',
+    kYear = 256,
+    kOut,
+    kDirectories,
+    kNoWait,
+    kCsv,
+    kVcard,
+    kName,
+    kTransliterate
+};
 
 // --no-wait, which every command that reads or writes a folder takes.
 inline constexpr option kNoWaitOption{"no-wait", no_argument, nullptr, kNoWait};

@@ -57,7 +57,7 @@ void CsvCursor::skip_line_end() {
 
 bool CsvCursor::next(std::vector<CsvField>& row) {
     row.clear();
-    if (failed_) return false;
+    faulted_ = false;
     while (pos_ < data_.size() && at_line_end()) skip_line_end();  // an empty line holds no row
     if (pos_ >= data_.size()) return false;
     printable_ = printable_row(row);
@@ -67,7 +67,10 @@ bool CsvCursor::next(std::vector<CsvField>& row) {
         CsvField field{{}, line_};
         const std::size_t column = row.size();
         const bool ok = data_[pos_] == '"' ? quoted(column, field) : plain(column, field);
-        if (!ok) return false;
+        if (!ok) {
+            row.clear();
+            return true;
+        }
         row.push_back(field);
         if (pos_ >= data_.size()) return true;
         if (data_[pos_] != ',') {
@@ -123,8 +126,8 @@ bool CsvCursor::plain(std::size_t column, CsvField& field) {
     pos_ = static_cast<std::size_t>(at - data_.data());
     field.text = data_.substr(start, pos_ - start);
     if (at_value_end()) return true;
-    if (data_[pos_] == '"') return fail(column, "a quote inside a value that is not quoted");
-    return fail(column, kLoneCr);
+    if (data_[pos_] == '"') return fail(column, "a quote inside a value that is not quoted", pos_);
+    return fail(column, kLoneCr, pos_);
 }
 
 bool CsvCursor::quoted(std::size_t column, CsvField& field) {
@@ -136,7 +139,7 @@ bool CsvCursor::quoted(std::size_t column, CsvField& field) {
         const std::size_t close = data_.find('"', pos_);
         if (close == std::string_view::npos) {
             line_ = start_line;
-            return fail(column, "a quoted value is not closed");
+            return fail(column, "a quoted value is not closed", start - 1);
         }
         line_ +=
             static_cast<int>(std::count(data_.begin() + static_cast<std::ptrdiff_t>(pos_),
@@ -159,13 +162,18 @@ bool CsvCursor::quoted(std::size_t column, CsvField& field) {
             field.text = data_.substr(start, close - start);
         }
         if (at_value_end()) return true;
-        return fail(column, at_lone_cr() ? kLoneCr : "text after the closing quote");
+        return fail(column, at_lone_cr() ? kLoneCr : "text after the closing quote", pos_);
     }
 }
 
-bool CsvCursor::fail(std::size_t column, const char* reason) {
+// The fault, at the current line; the reading resumes after the first line
+// feed from resume_from on, which lies on that line.
+bool CsvCursor::fail(std::size_t column, const char* reason, std::size_t resume_from) {
     fault_ = {line_, static_cast<int>(column), reason};
-    failed_ = true;
+    faulted_ = true;
+    const std::size_t end = data_.find('\n', resume_from);
+    pos_ = end == std::string_view::npos ? data_.size() : end + 1;
+    if (end != std::string_view::npos) ++line_;
     return false;
 }
 
@@ -173,13 +181,17 @@ bool read_csv(std::string_view data, std::vector<CsvRow>& rows, CsvFault& fault)
     rows.clear();
     CsvCursor cursor(data);
     std::vector<CsvField> row;
+    bool sound = true;
     while (cursor.next(row)) {
+        if (const CsvFault* f = cursor.fault()) {
+            if (sound) fault = *f;
+            sound = false;
+            continue;
+        }
         CsvRow& cells = rows.emplace_back();
         for (const CsvField& f : row) cells.push_back({std::string(f.text), f.line});
     }
-    if (!cursor.fault()) return true;
-    fault = *cursor.fault();
-    return false;
+    return sound;
 }
 
 std::string csv_field(std::string_view value) {

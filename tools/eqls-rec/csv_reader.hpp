@@ -40,11 +40,14 @@ class CsvCursor {
 public:
     explicit CsvCursor(std::string_view data);
 
-    // The next row of data into row, its views valid until the next call.
-    // False at the end of the data, or at a misplaced or unclosed quote,
-    // which fault() then describes.
+    // The next row of data into row, its views valid until the next call;
+    // false at the end of the data. A row cut short by a misplaced or
+    // unclosed quote or a lone CR is given empty, with fault() describing
+    // it; the reading goes on at the line after the fault (for a quote never
+    // closed, the line after the one it opened on), so that one run finds
+    // every fault of a file.
     bool next(std::vector<CsvField>& row);
-    const CsvFault* fault() const { return failed_ ? &fault_ : nullptr; }
+    const CsvFault* fault() const { return faulted_ ? &fault_ : nullptr; }
     // Whether every value of the row last given is printable ASCII (32-126)
     // and none was quoted: such text is its own code page 437 and holds no
     // control byte, so it needs no conversion.
@@ -58,12 +61,12 @@ private:
     void skip_line_end();
     bool plain(std::size_t column, CsvField& field);
     bool quoted(std::size_t column, CsvField& field);
-    bool fail(std::size_t column, const char* reason);
+    bool fail(std::size_t column, const char* reason, std::size_t resume_from);
 
     std::string_view data_;
     std::size_t pos_ = 0;
     int line_ = 1;
-    bool failed_ = false;
+    bool faulted_ = false;
     bool printable_ = false;
     CsvFault fault_;
     // Per column, a quoted value with doubled quotes; a deque, so that the
@@ -71,8 +74,9 @@ private:
     std::deque<std::string> unquoted_;
 };
 
-// Every row of data; a line with nothing on it is no row. False, with the
-// first fault, when a quote is misplaced or never closed.
+// Every row of data; a line with nothing on it is no row, nor is a row cut
+// short by a fault. False, with the first fault, when a quote is misplaced
+// or never closed.
 bool read_csv(std::string_view data, std::vector<CsvRow>& rows, CsvFault& fault);
 
 // One value as a CSV field: quoted when it holds a comma, a quote, a line

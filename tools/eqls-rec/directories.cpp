@@ -18,7 +18,7 @@ void add_value(NameList& list, const char* record, int line) {
     constexpr std::string_view field = f.name;
     const char* at = record + f.offset;
     const NameKey key = record_key<f.room>(at);
-    if (key.size > 0) list.add({at, static_cast<std::size_t>(key.size)}, key, line, field);
+    if (key.size > 0) list.add({at, static_cast<std::size_t>(key.size)}, key, line, field, Id);
 }
 
 }  // namespace
@@ -37,7 +37,8 @@ std::vector<std::string> PersonDirectories::take(Refusals& refusals) {
     return list_.take();
 }
 
-std::vector<std::string> read_directory_names(const Source& source, Refusals& refusals) {
+std::vector<std::string> read_directory_names(const Source& source, Refusals& refusals,
+                                              Transliteration& letters) {
     NameList list(source.path, refusals);
     std::string_view text = source.text;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -50,7 +51,9 @@ std::vector<std::string> read_directory_names(const Source& source, Refusals& re
         text::TextFault fault;
         if (raw.find('\r') != std::string_view::npos)
             refusals.add(source.path, line, "directory", kLoneCr);
-        else if (!text::utf8_to_cp437(raw, name, fault) || text::find_control(raw, fault))
+        else if (!letters.convert(raw, name, fault, source.path, line, "directory", 0))
+            refusals.add(source.path, line, "directory", letters.reason(raw, fault));
+        else if (text::find_control(raw, fault))
             refusals.add(source.path, line, "directory", fault.reason);
         else if (!name.empty())
             list.add(name, line, "directory");

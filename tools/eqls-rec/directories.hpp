@@ -9,6 +9,7 @@
 #include "name_list.hpp"
 #include "profiles.hpp"
 #include "refusals.hpp"
+#include "transliteration.hpp"
 
 namespace rectool {
 
@@ -34,7 +35,9 @@ private:
     NameList list_;
 };
 
-// One name a line, UTF-8, LF or CR LF; empty lines are skipped.
-std::vector<std::string> read_directory_names(const Source& source, Refusals& refusals);
+// One name a line, UTF-8, LF or CR LF, converted by letters; empty lines
+// are skipped.
+std::vector<std::string> read_directory_names(const Source& source, Refusals& refusals,
+                                              Transliteration& letters);
 
 }  // namespace rectool

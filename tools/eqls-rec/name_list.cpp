@@ -72,35 +72,40 @@ void SeenNames::grow() {
     }
 }
 
-void NameList::add(std::string_view name, int line, std::string_view field) {
-    if (name.size() > static_cast<std::size_t>(rec::kDirNameMax)) return refuse(name, line, field);
-    add(name, name_key(name), line, field);
+void NameList::add(std::string_view name, int line, std::string_view field, int order) {
+    if (name.size() > static_cast<std::size_t>(rec::kDirNameMax))
+        return refuse(name, line, field, order);
+    add(name, name_key(name), line, field, order);
 }
 
-void NameList::add(std::string_view name, const NameKey& key, int line, std::string_view field) {
-    if (name.back() == ' ') return refuse(name, line, field);
+void NameList::add(std::string_view name, const NameKey& key, int line, std::string_view field,
+                   int order) {
+    if (name.back() == ' ') return refuse(name, line, field, order);
     if (const int earlier = seen_.insert(key, line)) {
         if (!merge_case_) {
             refusals_.add(path_, line, field,
-                          "same name as line " + std::to_string(earlier) + ", letter case aside");
+                          "same name as line " + std::to_string(earlier) + ", letter case aside",
+                          order, "same name");
         }
     } else if (names_.size() < static_cast<std::size_t>(rec::kMaxDirectories)) {
         names_.emplace_back(name);
     } else if (!over_) {
         over_ = true;
         refusals_.add(path_, line, field,
-                      "more than " + std::to_string(rec::kMaxDirectories) + " directories");
+                      "more than " + std::to_string(rec::kMaxDirectories) + " directories", order);
     }
 }
 
-void NameList::refuse(std::string_view name, int line, std::string_view field) {
+void NameList::refuse(std::string_view name, int line, std::string_view field, int order) {
     if (name.size() > static_cast<std::size_t>(rec::kDirNameMax))
         return refusals_.add(path_, line, field,
                              std::to_string(name.size()) +
                                  " characters; a directory name takes at most " +
-                                 std::to_string(rec::kDirNameMax));
+                                 std::to_string(rec::kDirNameMax),
+                             order, "too long");
     refusals_.add(path_, line, field,
-                  "ends in a blank, which the directory field drops, so it could never be chosen");
+                  "ends in a blank, which the directory field drops, so it could never be chosen",
+                  order);
 }
 
 }  // namespace rectool

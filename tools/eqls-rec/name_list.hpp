@@ -79,16 +79,19 @@ class NameList {
 public:
     NameList(const std::string& path, Refusals& refusals) : path_(path), refusals_(refusals) {}
 
-    void add(std::string_view name, int line, std::string_view field);
+    // A name from line of field, whose refusal is told in the order `order`
+    // among the line's (Refusals::add).
+    void add(std::string_view name, int line, std::string_view field, int order = 0);
     // The same, for a name whose key is made already (of at most
     // rec::kDirNameMax bytes).
-    void add(std::string_view name, const NameKey& key, int line, std::string_view field);
+    void add(std::string_view name, const NameKey& key, int line, std::string_view field,
+             int order = 0);
     // Names that differ only in letter case become one instead of a refusal.
     void merge_case() { merge_case_ = true; }
     std::vector<std::string> take() { return std::move(names_); }
 
 private:
-    void refuse(std::string_view name, int line, std::string_view field);
+    void refuse(std::string_view name, int line, std::string_view field, int order);
 
     const std::string& path_;
     Refusals& refusals_;

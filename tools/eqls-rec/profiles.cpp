@@ -52,13 +52,15 @@ bool read_header(const std::vector<CsvField>& row, const std::string& path, Colu
                  Refusals& refusals) {
     std::array<bool, rec::kFieldCount> seen{};
     bool ok = true;
-    for (const CsvField& cell : row) {
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        const CsvField& cell = row[c];
+        const int order = static_cast<int>(c);
         const auto id = recwriter::field_by_name(std::string(cell.text));
         if (!id) {
-            refusals.add(path, cell.line, shown(cell.text), "unknown column");
+            refusals.add(path, cell.line, shown(cell.text), "unknown column", order);
             ok = false;
         } else if (seen[*id]) {
-            refusals.add(path, cell.line, cell.text, "column named twice");
+            refusals.add(path, cell.line, cell.text, "column named twice", order);
             ok = false;
         } else {
             seen[*id] = true;
@@ -66,7 +68,8 @@ bool read_header(const std::vector<CsvField>& row, const std::string& path, Colu
         }
     }
     if (!seen[rec::IDNO]) {
-        refusals.add(path, row.front().line, "idno", "no such column; every person needs one");
+        refusals.add(path, row.front().line, "idno", "no such column; every person needs one",
+                     static_cast<int>(row.size()));
         ok = false;
     }
     return ok;
@@ -81,32 +84,36 @@ std::string chars(std::size_t n) {
 
 }  // namespace
 
-std::optional<std::string> misfit(rec::FieldId id, std::string_view bytes) {
+std::optional<ValueFault> value_fault(rec::FieldId id, std::string_view bytes) {
+    const core::NumberFault number = core::number_fault(id, bytes);
+    const auto value = [bytes] {
+        std::string text(1, '"');
+        text.append(text::cp437_to_utf8(bytes, false)).push_back('"');
+        return text;
+    };
+    if (number == core::NumberFault::NotDigits)
+        return ValueFault{value() + " is not digits only; a number is digits only, or nothing",
+                          "not digits"};
     const std::size_t room = static_cast<std::size_t>(rec::kFields[id].room) - 1;
     switch (misfit_of(id, bytes)) {
         case Misfit::IdentifierLength:
-            return chars(bytes.size()) + "; an identifier has 6";
+            return ValueFault{chars(bytes.size()) + "; an identifier has 6", "identifier length"};
         case Misfit::TooLong:
-            return chars(bytes.size()) + ", room for " + std::to_string(room);
+            return ValueFault{chars(bytes.size()) + ", room for " + std::to_string(room),
+                              "too long"};
         case Misfit::EndsInBlank:
-            return "ends in a blank, which the search field drops, so it could never be found";
+            return ValueFault{
+                "ends in a blank, which the search field drops, so it could never be found",
+                "ends in a blank"};
         case Misfit::None:
             break;
     }
-    return std::nullopt;
-}
-
-std::optional<std::string> number_misfit(rec::FieldId id, std::string_view bytes) {
-    const core::NumberFault fault = core::number_fault(id, bytes);
-    if (fault == core::NumberFault::None) return std::nullopt;
-    std::string value(1, '"');
-    value.append(text::cp437_to_utf8(bytes, false)).push_back('"');
-    if (fault == core::NumberFault::NotDigits)
-        return value + " holds more than digits; a number is digits only, or nothing";
+    if (number == core::NumberFault::None) return std::nullopt;
     // The age is in the listing's entries too.
     const char* shown_by = id == rec::AGE ? "the card and the listing show" : "the card shows";
-    return value + " has " + std::to_string(bytes.size()) + " digits; " + shown_by + " " +
-           std::to_string(core::number_digits(id));
+    return ValueFault{value() + " has " + std::to_string(bytes.size()) + " digits; " + shown_by +
+                          " " + std::to_string(core::number_digits(id)),
+                      "too many digits"};
 }
 
 namespace {
@@ -172,40 +179,51 @@ void put_value(unsigned char* to, const char* from, std::size_t size) {
 
 class ProfileReader {
 public:
-    ProfileReader(const SourceText& source, PersonRecords& persons, PersonSink& sink)
-        : path_(source.path), text_(source.text), persons_(persons), sink_(sink) {}
+    ProfileReader(const SourceText& source, PersonRecords& persons, PersonSink& sink,
+                  Transliteration& letters)
+        : path_(source.path),
+          text_(source.text),
+          persons_(persons),
+          sink_(sink),
+          letters_(letters) {}
 
-    // The refusals go to refusals: those of the rows, or, when the CSV itself
-    // is malformed, that fault alone.
+    // Every refusal of the text into refusals: the rows' and the faults of
+    // the CSV itself, which cut short only the row they are in.
     void read(Refusals& refusals) {
         CsvCursor cursor(text_);
         std::vector<CsvField> row;
         bool taking = false;
+        int header_line = 1;
         if (cursor.next(row)) {
             for (const CsvField& cell : row) header_.emplace_back(cell.text);
-            taking = read_header(row, path_, columns_, found_);
-        } else if (!cursor.fault()) {
-            found_.add(path_, 1, "header", "no header row");
+            if (const CsvFault* fault = cursor.fault()) {
+                csv_fault(*fault);
+            } else {
+                taking = read_header(row, path_, columns_, found_);
+                header_line = row.front().line;
+            }
+        } else {
+            refusals.add(path_, 1, "header", "no header row");
         }
         reserve();
-        // Past a bad header or the last person the rest is still read, for a
-        // malformed quote further on.
+        // Past a bad header or the last person the rest is still read, for
+        // the faults of the CSV further on.
         while (cursor.next(row)) {
+            if (const CsvFault* fault = cursor.fault()) {
+                csv_fault(*fault);
+                continue;
+            }
             if (!taking) continue;
             if (persons_.count() == rec::kMaxPersons) {
                 found_.add(path_, row.front().line, "row",
-                           "more than " + std::to_string(rec::kMaxPersons) + " persons");
+                           "more than " + std::to_string(rec::kMaxPersons) + " persons", -1);
                 taking = false;
                 continue;
             }
             take_row(row, cursor.printable());
         }
-        if (const CsvFault* fault = cursor.fault()) {
-            const bool named = static_cast<std::size_t>(fault->column) < header_.size();
-            refusals.add(path_, fault->line, named ? shown(header_[fault->column]) : "header",
-                         fault->reason);
-            return;
-        }
+        if (taking && persons_.count() == 0 && found_.empty())
+            found_.add(path_, header_line, "header", "no persons after the header");
         refusals.add_all(found_);
     }
 
@@ -221,13 +239,26 @@ private:
         sink_.expect(most);
     }
 
-    // The row's values straight into the next record, which stays only when
-    // every value suits.
+    // A fault of the CSV, named by the column it is in where the header
+    // names one, and told in the order of that column's field.
+    void csv_fault(const CsvFault& fault) {
+        const auto column = static_cast<std::size_t>(fault.column);
+        const bool named = column < header_.size();
+        const int order = column < columns_.size() ? static_cast<int>(columns_[column])
+                                                   : rec::kFieldCount + fault.column;
+        found_.add(path_, fault.line, named ? shown(header_[column]) : "header", fault.reason,
+                   order);
+    }
+
+    // The row's values straight into the next record. The person stays when
+    // its identifier suits, though another value may not: nothing is written
+    // then, but the rows after it are judged as they would be.
     void take_row(const std::vector<CsvField>& row, bool printable) {
         if (row.size() != columns_.size()) {
             found_.add(path_, row.front().line, "row",
                        counted(row.size(), "value") + " where the header names " +
-                           std::to_string(columns_.size()));
+                           std::to_string(columns_.size()),
+                       -1, "values");
             return;
         }
         const std::size_t start = persons_.file.size();
@@ -240,12 +271,13 @@ private:
         const rec::FieldId* const ids = columns_.data();
         const std::size_t values = row.size();
         std::array<int, rec::kFieldCount> lines{};
-        bool ok = true;
+        bool idno_suits = false;
         for (std::size_t c = 0; c < values; ++c) {
             lines[ids[c]] = cells[c].line;
-            ok = take_value(cells[c], ids[c], printable, record) && ok;
+            const bool suits = take_value(cells[c], ids[c], printable, record);
+            if (ids[c] == rec::IDNO) idno_suits = suits;
         }
-        if (ok && unique_identifier(lines[rec::IDNO], start)) {
+        if (idno_suits && unique_identifier(lines[rec::IDNO], start)) {
             persons_.lines.push_back({lines[rec::IDNO], lines[rec::NAME]});
             sink_.taken(persons_, persons_.count() - 1, lines);
             return;
@@ -267,9 +299,8 @@ private:
     // The reasons are written out only for a value that does not suit, and
     // apart from the taking of the others.
     [[gnu::noinline]] bool refuse(int line, rec::FieldId id, std::string_view bytes) {
-        auto reason = misfit(id, bytes);
-        if (!reason) reason = number_misfit(id, bytes);
-        found_.add(path_, line, rec::kFields[id].name, *reason);
+        const auto fault = value_fault(id, bytes);
+        found_.add(path_, line, rec::kFields[id].name, fault->reason, id, fault->kind);
         return false;
     }
 
@@ -278,7 +309,9 @@ private:
     // printable ASCII and never come here.
     [[gnu::noinline]] bool convert(const CsvField& cell, rec::FieldId id) {
         text::TextFault fault;
-        const bool converted = text::utf8_to_cp437(cell.text, value_, fault);
+        const char* const field = rec::kFields[id].name;
+        const bool converted =
+            letters_.convert(cell.text, value_, fault, path_, cell.line, field, id);
         if (converted && !(text::has_control(value_) && text::find_control(cell.text, fault)))
             return true;
         const auto before = cell.text.begin() + static_cast<std::ptrdiff_t>(fault.at);
@@ -286,8 +319,8 @@ private:
         const char c = cell.text[fault.at];
         const bool readme = id >= rec::README1 && id <= rec::README5;
         const bool line_break = converted && readme && (c == '\n' || c == '\r');
-        found_.add(path_, line, rec::kFields[id].name,
-                   line_break ? readme_break(id) : fault.reason);
+        found_.add(path_, line, field,
+                   line_break ? readme_break(id) : letters_.reason(cell.text, fault), id);
         return false;
     }
 
@@ -299,7 +332,8 @@ private:
         if (earlier == persons_.count()) return true;
         found_.add(path_, line, "idno",
                    text::cp437_to_utf8(idno, false) + " is already the identifier on line " +
-                       std::to_string(persons_.lines[static_cast<std::size_t>(earlier)].idno));
+                       std::to_string(persons_.lines[static_cast<std::size_t>(earlier)].idno),
+                   rec::IDNO, "repeated identifier");
         return false;
     }
 
@@ -307,6 +341,7 @@ private:
     std::string_view text_;
     PersonRecords& persons_;
     PersonSink& sink_;
+    Transliteration& letters_;
     Refusals found_;
     std::vector<std::string> header_;
     Columns columns_;
@@ -319,9 +354,9 @@ private:
 }  // namespace
 
 void read_profiles(const SourceText& source, PersonRecords& persons, Refusals& refusals,
-                   PersonSink& sink) {
+                   PersonSink& sink, Transliteration& letters) {
     persons = {};
-    ProfileReader(source, persons, sink).read(refusals);
+    ProfileReader(source, persons, sink, letters).read(refusals);
 }
 
 }  // namespace rectool

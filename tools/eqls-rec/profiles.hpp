@@ -5,11 +5,13 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/layout.hpp"
 #include "refusals.hpp"
+#include "transliteration.hpp"
 
 namespace rectool {
 
@@ -43,13 +45,16 @@ constexpr Misfit misfit_of(rec::FieldId id, std::string_view bytes) {
     return Misfit::None;
 }
 
-// The reason misfit_of gives, as a text; nullopt when the value suits.
-std::optional<std::string> misfit(rec::FieldId id, std::string_view bytes);
-
-// The reason a value of a number field (age, height, weight) is refused:
-// anything but digits, or more digits than the card and the listing show.
-// nullopt for every other field, and for an empty value.
-std::optional<std::string> number_misfit(rec::FieldId id, std::string_view bytes);
+// Why a value (code page 437 bytes) cannot be its field's, one reason
+// only: judged first for what it holds (a number that is not digits only),
+// then for its length (misfit_of, then more digits than the card shows);
+// with the kind of that reason, the same for every value it refuses.
+// nullopt when the value suits.
+struct ValueFault {
+    std::string reason;
+    const char* kind;
+};
+std::optional<ValueFault> value_fault(rec::FieldId id, std::string_view bytes);
 
 // Told of each person as it is taken, while its record is at hand: what a
 // build needs of every person is gathered then, not in a second pass over
@@ -67,8 +72,11 @@ protected:
 };
 
 // Every person row into persons, or refusals for whatever does not fit the
-// record layout; each person taken is told to sink.
+// record layout, every problem of the text; each person taken is told to
+// sink. Past a refusal, a person whose identifier suits is still taken, so
+// that the values after it are judged against it too. Values are converted
+// by letters.
 void read_profiles(const SourceText& source, PersonRecords& persons, Refusals& refusals,
-                   PersonSink& sink);
+                   PersonSink& sink, Transliteration& letters);
 
 }  // namespace rectool
