@@ -1,5 +1,8 @@
 # The two commands: `make demo` and `make test`. Each installs what it needs
 # first (scripts/install-deps.sh); DEPS=0 skips that step.
+# Every make below this one (cmake's too) keeps from printing the folders it
+# enters and leaves, which say nothing to a reader of the output.
+MAKEFLAGS += --no-print-directory
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
@@ -17,13 +20,15 @@ release_dir = $(BUILD)/release
 # options given with it (the build type among them); the second puts them back.
 configure = cmake -S . -B $(1) $(2) >/dev/null && cmake -S . -B $(1) $(2) >/dev/null
 
-.PHONY: release demo test unit fuzz fuzz-build fuzz-short release-check bench install deb clean
+.PHONY: release demo test unit fuzz fuzz-build fuzz-short release-check bench install uninstall \
+    deb clean
 
 release:
 	$(call deps,build)
 	$(call configure,$(release_dir),-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER='$(CXX)' \
 	    -DEQLS_TESTS=$(TESTS) -DEQLS_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX='$(PREFIX)')
 	cmake --build $(release_dir) -j $(JOBS)
+	@echo "built: $(release_dir)/eqls and $(release_dir)/tools/eqls-rec/eqls-rec"
 
 demo: release
 	bash scripts/demo.sh $(release_dir)
@@ -80,11 +85,19 @@ install:
 	    $(MAKE) --no-print-directory release; fi
 	DESTDIR='$(DESTDIR)' cmake --install $(release_dir) --prefix '$(PREFIX)'
 
+# Removes what make install put with the same PREFIX and DESTDIR, and under
+# a DESTDIR the folders it made that are left empty.
+uninstall:
+	bash scripts/uninstall.sh '$(release_dir)' '$(PREFIX)' '$(DESTDIR)'
+
+# The package is built without the tests, so that it holds none of their
+# hooks; CPack's install writes the build's install manifest, which is make
+# install's, so that one is put back after it.
 deb:
 	$(call deps,deb)
-	$(MAKE) --no-print-directory release DEPS=0
+	$(MAKE) release DEPS=0 TESTS=OFF
 	rm -f $(release_dir)/package/*.deb
-	cd $(release_dir) && cpack -G DEB >/dev/null
+	bash scripts/keep-manifest.sh $(release_dir) cpack -G DEB >/dev/null
 	@ls $(release_dir)/package/*.deb
 
 clean:

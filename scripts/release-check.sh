@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds a clean copy of the tree as a packager would: g++, Release, Debian's
 # hardening flags, warnings as errors, tests included, and runs its tests.
-# From that one build it checks `make deb` (the package's name, contents,
-# programs and lintian) and `make install DESTDIR=...` for several staging
-# folders. Nothing of an earlier build is reused.
+# The same build folder then configured without the tests, as a package is
+# built, checks `make deb` (the package's name, contents, programs, that its
+# eqls-rec has no test hook, and lintian), `make install DESTDIR=...` and
+# `make uninstall` for several staging folders, and that make deb leaves
+# make install's manifest alone. Nothing of an earlier build is reused.
 # Usage: scripts/release-check.sh [JOBS]
 set -euo pipefail
 
@@ -40,10 +42,10 @@ make_in_copy() {
 CXXFLAGS="$(cd "$src" && dpkg-buildflags --get CXXFLAGS) $(cd "$src" && dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS=$(cd "$src" && dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS LDFLAGS
-echo "release-check: make deb on a clean copy (g++, Release, $CXXFLAGS, $LDFLAGS)"
-make_in_copy deb >"$work/deb.log" 2>&1 || {
-    tail -60 "$work/deb.log"
-    fail "make deb"
+echo "release-check: make release with its tests on a clean copy (g++, Release, $CXXFLAGS, $LDFLAGS)"
+make_in_copy release >"$work/release.log" 2>&1 || {
+    tail -60 "$work/release.log"
+    fail "make release"
     exit 1
 }
 built=$SECONDS
@@ -52,6 +54,12 @@ built=$SECONDS
     fail "the tests of the release build"
 }
 echo "release-check: built in ${built}s; its tests: $(grep -E 'tests passed' "$work/ctest.log") in $((SECONDS - built))s"
+# From here on the build is the package's: without the tests.
+make_in_copy deb >"$work/deb.log" 2>&1 || {
+    tail -60 "$work/deb.log"
+    fail "make deb"
+    exit 1
+}
 
 # The package: its name, what it holds, and its programs running.
 version=$(sed -n 's/^project(eqls VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
@@ -70,6 +78,18 @@ if [ -f "$deb" ]; then
     [ "$shown" = "eqls $version" ] || fail "eqls --version printed '$shown', not 'eqls $version'"
     "$unpacked/usr/bin/eqls-rec" --help | grep -q '^usage: eqls-rec build' ||
         fail "eqls-rec --help from the package"
+    # The tests' hook that stops a build between its renames: the packaged
+    # program builds as ever with it set.
+    hooked=$work/hooked
+    mkdir "$hooked"
+    printf 'idno,city\n980001,Lima\n' >"$hooked/p.csv"
+    if EQLS_REC_TEST_FAULT=between-renames:KILL "$unpacked/usr/bin/eqls-rec" build \
+        "$hooked/p.csv" --year 98 --out "$hooked/out" >"$work/hooked.log" 2>&1; then
+        [ "$(ls -A "$hooked/out")" = $'mas98.rec\nsub98.rec' ] ||
+            fail "the packaged eqls-rec with EQLS_REC_TEST_FAULT set left: $(ls -A "$hooked/out")"
+    else
+        fail "the packaged eqls-rec obeys EQLS_REC_TEST_FAULT: $(cat "$work/hooked.log")"
+    fi
     depends=$(dpkg-deb -f "$deb" Depends)
     [[ $depends == *libncursesw6* ]] || fail "the package's Depends ($depends) lacks ncursesw"
     lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || {
@@ -85,21 +105,44 @@ else
 fi
 
 # make install DESTDIR=STAGE: both programs and both manual pages under
-# STAGE/usr/local and nothing else, for absolute and relative staging folders.
+# STAGE/usr/local and nothing else, for absolute and relative staging folders;
+# make uninstall with the same DESTDIR leaves the stage as it was, with what
+# it held before (the first stage holds a file and a folder of its own).
 expected=$'usr/local/bin/eqls\nusr/local/bin/eqls-rec\nusr/local/share/man/man1/eqls-rec.1.gz\nusr/local/share/man/man1/eqls.1.gz'
+stage_files() {
+    (cd "$1" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
+}
+mkdir -p "$work/stage/usr/local/bin" "$work/stage/kept"
+echo own >"$work/stage/usr/local/bin/own-program"
 for stage in "$work/stage" "$work/a stage with blanks/" "relative-stage"; do
     case $stage in
     /*) where=$stage ;;
     *) where=$src/$stage ;;
     esac
-    make_in_copy install DESTDIR="$stage" >"$work/install.log" 2>&1 || {
+    mkdir -p "$where"
+    before=$(stage_files "$where")
+    make_in_copy install TESTS=OFF DESTDIR="$stage" >"$work/install.log" 2>&1 || {
         cat "$work/install.log"
         fail "make install DESTDIR='$stage'"
         continue
     }
-    got=$(cd "$where" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+    got=$(cd "$where" && find . \( -type f -o -type l \) ! -name own-program | sed 's|^\./||' |
+        LC_ALL=C sort)
     [ "$got" = "$expected" ] || fail "make install DESTDIR='$stage' put: $got"
     [ -x "$where/usr/local/bin/eqls" ] || fail "DESTDIR='$stage': eqls is not executable"
+    if [ "$stage" = "$work/stage" ]; then
+        manifest=$(cat "$build/release/install_manifest.txt")
+        make_in_copy deb >"$work/deb.log" 2>&1 || fail "make deb after make install"
+        [ "$(cat "$build/release/install_manifest.txt")" = "$manifest" ] ||
+            fail "make deb changed make install's manifest"
+    fi
+    make_in_copy uninstall DESTDIR="$stage" >"$work/uninstall.log" 2>&1 || {
+        cat "$work/uninstall.log"
+        fail "make uninstall DESTDIR='$stage'"
+        continue
+    }
+    after=$(stage_files "$where")
+    [ "$after" = "$before" ] || fail "make uninstall DESTDIR='$stage' left: $after (before: $before)"
 done
 
 # As root an existing build is installed as it is, never rebuilt.

@@ -6,6 +6,7 @@
 
 namespace rectool {
 
+#ifdef EQLS_FAULT_POINTS
 void fault_point(const char* step) {
     const char* hook = std::getenv("EQLS_REC_TEST_FAULT");
     const std::size_t n = std::strlen(step);
@@ -19,5 +20,8 @@ void fault_point(const char* step) {
     for (const auto& s : kSignals)
         if (std::strcmp(name, s.name) == 0) std::raise(s.signal);
 }
+#else
+void fault_point(const char*) {}
+#endif
 
 }  // namespace rectool
