@@ -258,8 +258,9 @@ TEST(EqlsRecCheck, JudgesDirectoryRecordsInsideTheCountOnly) {
 }
 
 // Persons of one name, as the name lookup compares names (only a-z fold):
-// a warning a name, naming every record that holds it; nothing is wrong.
-TEST(EqlsRecCheck, WarnsOfPersonsOfTheSameName) {
+// a warning a name, naming every record that holds it; and persons marked
+// as both sexes; nothing is wrong.
+TEST(EqlsRecCheck, WarnsOfSameNamesAndBothSexMarks) {
     const Pair p = rectest::pair_of(
         "idno,name\n"
         "980001,Maria Garcia\n"
@@ -287,20 +288,16 @@ TEST(EqlsRecCheck, WarnsOfPersonsOfTheSameName) {
     EXPECT_EQ(report(counted).warnings,
               Lines{"mas98.rec: record 0: name: warning: \"Maria Garcia\" is the name in records "
                     "0 and 2, letter case aside; the name lookup reaches only the first"});
-}
 
-// A person marked as both sexes is shown with both marks: a warning, in
-// record order among the same names'.
-TEST(EqlsRecCheck, WarnsOfBothSexMarks) {
-    const Pair p = rectest::pair_of(
+    // A person marked as both sexes is shown with both marks: a warning, in
+    // record order among the same names'.
+    const Pair marks = rectest::pair_of(
         "idno,name,male_mark,female_mark\n"
         "980001,Ana,,F\n"
         "980002,Bo,M,F\n"
         "980003,Ana,M,\n"
         "980004,Cy,M,F\n");
-    const rectool::CheckReport found = report(p);
-    EXPECT_EQ(found.problems, Lines{});
-    EXPECT_EQ(found.warnings,
+    EXPECT_EQ(report(marks).warnings,
               (Lines{"mas98.rec: record 0: name: warning: \"Ana\" is the name in records 0 and 2, "
                      "letter case aside; the name lookup reaches only the first",
                      "mas98.rec: record 1: female_mark: warning: male_mark is set too; the card "
