@@ -8,8 +8,7 @@
 namespace rectool {
 
 bool Transliteration::convert(std::string_view utf8, std::string& out, text::TextFault& fault,
-                              const std::string& path, int line, std::string_view field,
-                              int order) {
+                              const std::string& path, int line, const char* field, int order) {
     if (!on_) return text::utf8_to_cp437(utf8, out, fault);
     replaced_.clear();
     if (!text::utf8_to_cp437(utf8, out, fault, &replaced_)) return false;
@@ -20,7 +19,7 @@ bool Transliteration::convert(std::string_view utf8, std::string& out, text::Tex
         if (seen != counts_.end())
             ++seen->values;
         else
-            counts_.push_back({letter, 1, path, line, order, std::string(field)});
+            counts_.push_back({letter, 1, path, line, order, field});
     }
     return true;
 }

@@ -28,7 +28,7 @@ public:
     // letters replaced counted in one more value: at path:line, in field,
     // whose place in the record is order.
     bool convert(std::string_view utf8, std::string& out, text::TextFault& fault,
-                 const std::string& path, int line, std::string_view field, int order);
+                 const std::string& path, int line, const char* field, int order);
     // Why a value that convert refused is refused: where the option is off
     // and the character is a letter it would write, the fault and the option.
     std::string reason(std::string_view utf8, const text::TextFault& fault) const;
