@@ -271,12 +271,14 @@ private:
         const rec::FieldId* const ids = columns_.data();
         const std::size_t values = row.size();
         std::array<int, rec::kFieldCount> lines{};
-        bool idno_suits = false;
+        bool ok = true;
         for (std::size_t c = 0; c < values; ++c) {
             lines[ids[c]] = cells[c].line;
-            const bool suits = take_value(cells[c], ids[c], printable, record);
-            if (ids[c] == rec::IDNO) idno_suits = suits;
+            ok = take_value(cells[c], ids[c], printable, record) && ok;
         }
+        // An identifier that suits has been laid in; one refused left the
+        // zeros of a fresh record.
+        const bool idno_suits = ok || record[rec::kFields[rec::IDNO].offset] != 0;
         if (idno_suits && unique_identifier(lines[rec::IDNO], start)) {
             persons_.lines.push_back({lines[rec::IDNO], lines[rec::NAME]});
             sink_.taken(persons_, persons_.count() - 1, lines);
