@@ -220,4 +220,37 @@ TEST(EqlsRecMessages, TransliteratesNamesOfFiveLanguages) {
               "dz\nCesko\nPlzen\n");
 }
 
+// A names file is written the same way, so that its names are the ones the
+// persons' values became; its warnings follow the profiles'.
+TEST(EqlsRecMessages, TransliteratesTheNamesFileToo) {
+    test::TempDir dir;
+    spit("p.csv", "idno,city\n980001,Troms\xC3\xB8\n");
+    spit("names.txt", "Troms\xC3\xB8\nGda\xC5\x84sk\n");
+    const std::vector<const char*> args{"build", "p.csv", "--year",        "98",
+                                        "--out", "out",   "--directories", "names.txt"};
+    std::vector<const char*> with = args;
+    with.push_back("--transliterate");
+    const rectest::Outcome b = call(with);
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(
+        b.err,
+        "p.csv:2: city: warning: \xC3\xB8 written as \xC3\xB6 in 1 value, the first here\n"
+        "names.txt:1: directory: warning: \xC3\xB8 written as \xC3\xB6 in 1 value, the first "
+        "here\n"
+        "names.txt:2: directory: warning: \xC5\x84 written as n in 1 value, the first here\n");
+    EXPECT_EQ(call({"dump", "out/sub98.rec"}).out, "Troms\xC3\xB6\nGdansk\n");
+
+    const rectest::Outcome refused = call(args);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "p.csv:2: city: \xC3\xB8 (U+00F8) has no code page 437 form; build --transliterate "
+              "writes it as \xC3\xB6\n"
+              "names.txt:1: directory: \xC3\xB8 (U+00F8) has no code page 437 form; build "
+              "--transliterate writes it as \xC3\xB6\n"
+              "names.txt:2: directory: \xC5\x84 (U+0144) has no code page 437 form; build "
+              "--transliterate writes it as n\n"
+              "eqls-rec: build: 3 problems on 3 lines" +
+                  kNothing);
+}
+
 }  // namespace
