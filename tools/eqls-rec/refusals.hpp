@@ -1,5 +1,5 @@
 // What build refuses, one line each in the form file:line: field: reason,
-// told in line order and counted rather than flooded.
+// told in line order and counted rather than flooded; and what it warns of.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,14 @@
 #include "source.hpp"
 
 namespace rectool {
+
+// A line build prints and still writes the files: file:line: field: warning:
+// what, told in line order and then in the order of its field.
+struct Warning {
+    int line;
+    int order;
+    std::string text;  // the whole line, without its line feed
+};
 
 class Refusals {
 public:

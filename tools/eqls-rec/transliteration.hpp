@@ -8,17 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "refusals.hpp"
 #include "text/cp437_text.hpp"
 
 namespace rectool {
-
-// A line build prints and still writes the files: file:line: field: warning:
-// what, told in line order and then in the order of its field.
-struct Warning {
-    int line;
-    int order;
-    std::string text;  // the whole line, without its line feed
-};
 
 class Transliteration {
 public:
