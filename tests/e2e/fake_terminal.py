@@ -35,11 +35,11 @@ def answer(style):
     return b"\x1bP1$r%d q\x1b\\" % style + ATTRIBUTES
 
 
-def shell(argv, cwd):
+def shell(argv, cwd, rows, cols):
     """The child of the pseudo-terminal: runs eqls as a job of its own in
     the foreground; a stop prints [stopped] and continues it after a moment."""
     os.chdir(cwd)
-    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    set_size(0, rows, cols)
     signal.signal(signal.SIGTTOU, signal.SIG_IGN)
     env = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8")
     env.pop("LINES", None)
@@ -68,12 +68,16 @@ def shell(argv, cwd):
         os._exit(0)
 
 
+def set_size(fd, rows, cols):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+
 class Terminal:
-    def __init__(self, argv, cwd):
+    def __init__(self, argv, cwd, rows=25, cols=80):
         pid, self.fd = pty.fork()
         if pid == 0:
             try:
-                shell(argv, cwd)
+                shell(argv, cwd, rows, cols)
             finally:
                 os._exit(99)
         self.out = b""

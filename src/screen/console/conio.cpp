@@ -102,6 +102,14 @@ int first_code(int k) {
     return k & 0xff;
 }
 
+// A key from the backend; mouse input is no key.
+int read_key() {
+    int k = 0;
+    do k = g_backend->read_key();
+    while (key::mouse::is(k));
+    return k;
+}
+
 // The backend shows the parts of the view while it lives.
 class ShownInParts {
 public:
@@ -120,7 +128,7 @@ int getch() {
         return scan;
     }
     g_backend->show(*g_screen);
-    return first_code(g_backend->read_key());
+    return first_code(read_key());
 }
 
 int getch_seen() {
@@ -130,7 +138,7 @@ int getch_seen() {
     int k = 0;
     do {
         g_backend->show(*g_screen);
-        k = g_backend->read_key();
+        k = read_key();
     } while (view.advance());
     if (view.whole()) return first_code(k);
     return key::is_extended(k) ? 0 : k & 0xff;

@@ -30,6 +30,30 @@ constexpr int extended(int scan_code) {
     return 0x100 | scan_code;
 }
 constexpr bool is_extended(int k) {
-    return (k & 0x100) != 0;
+    return (k & 0x100) != 0 && k < 0x10000;
 }
+
+// Mouse input as one value beside the keys, where the reader asked for it: a
+// press of the left button on a screen cell (1-based column and row, at most
+// 255), or one notch of the wheel. Never a key code of the system.
+namespace mouse {
+constexpr int kPress = 1 << 16;
+constexpr int kWheelUp = 2 << 16;
+constexpr int kWheelDown = 3 << 16;
+constexpr int press(int col, int row) {
+    return kPress | (row > 255 ? 255 : row) << 8 | (col > 255 ? 255 : col);
+}
+constexpr bool is(int k) {
+    return k >= kPress;
+}
+constexpr int kind(int k) {
+    return k & ~0xffff;
+}
+constexpr int col(int k) {
+    return k & 0xff;
+}
+constexpr int row(int k) {
+    return (k >> 8) & 0xff;
+}
+}  // namespace mouse
 }  // namespace key

@@ -10,6 +10,7 @@ bool StyleAnswer::ask() {
 
 void StyleAnswer::add(const AnswerScanner::Keys& keys) {
     for (int i = 0; i < keys.count; ++i) keys_.push_back(keys.bytes[i]);
+    if (keys.mouse) keys_.push_back(keys.mouse);
 }
 
 void StyleAnswer::take(int code) {

@@ -20,6 +20,7 @@
 
 #include "screen/console/colour_map.hpp"
 #include "screen/console/key_map.hpp"
+#include "screen/console/keys.hpp"
 #include "screen/console/line_drawing.hpp"
 #include "screen/console/parts.hpp"
 #include "screen/console/placement.hpp"
@@ -390,7 +391,9 @@ int TerminalBackend::read_key() {
     for (;;) {
         if (terminal_signals::take_resumed()) st.resume();
         if (st.style_answer.has_key()) {
-            if (const int k = st.decoder.feed(st.style_answer.next_key())) return k;
+            const int code = st.style_answer.next_key();
+            if (key::mouse::is(code)) return code;
+            if (const int k = st.decoder.feed(code)) return k;
             continue;
         }
         const bool waiting_for_rest = st.style_answer.read_timeout(kEscapeDelay) >= 0;
