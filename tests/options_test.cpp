@@ -1,5 +1,6 @@
-// The command line before the year code: -C / --directory, --colors, --help
-// and --version; what is left goes to start-up as it stands.
+// The command line: -C / --directory, --colors, -h / --help and --version
+// before or after the year code, "--" to end them; what is left goes to
+// start-up as it stands.
 #include "shell/options.hpp"
 
 #include <gtest/gtest.h>
@@ -47,15 +48,26 @@ TEST(Options, WhatTheCommandLineAsksFor) {
         {{"--directory", "d", "98"}, {A::Run, "d", false, {"98"}, ""}},
         {{"--colors=terminal", "-C", "d", "98"}, {A::Run, "d", true, {"98"}, ""}},
         {{"-C", "a", "-C", "b", "98"}, {A::Run, "b", false, {"98"}, ""}},
-        // The first argument that is no option ends them; the rest is the
-        // system's, however it looks: a year code of other than two
-        // characters, or more than one, is the listing-order screen's.
-        {{"98", "-C", "d"}, {A::Run, "", false, {"98", "-C", "d"}, ""}},
-        {{"--verbose"}, {A::Run, "", false, {"--verbose"}, ""}},
-        {{"--colorsx", "98"}, {A::Run, "", false, {"--colorsx", "98"}, ""}},
-        {{"--help"}, {A::Help, "", false, {"--help"}, ""}},
-        {{"-C", "d", "--version"}, {A::Version, "d", false, {"--version"}, ""}},
-        {{"--help", "98"}, {A::Run, "", false, {"--help", "98"}, ""}},
+        // Options may follow the year code; a lone '-' is no option.
+        {{"98", "-C", "d"}, {A::Run, "d", false, {"98"}, ""}},
+        {{"98", "--colors=terminal"}, {A::Run, "", true, {"98"}, ""}},
+        {{"-"}, {A::Run, "", false, {"-"}, ""}},
+        // What is left, however many, is the system's: the listing-order
+        // screen takes a year code of other than two characters, or none.
+        {{"9", "x"}, {A::Run, "", false, {"9", "x"}, ""}},
+        // After "--" every argument is a year code.
+        {{"--", "-h"}, {A::Run, "", false, {"-h"}, ""}},
+        {{"-C", "d", "--", "--", "98"}, {A::Run, "d", false, {"--", "98"}, ""}},
+        {{"--help"}, {A::Help, "", false, {}, ""}},
+        {{"-h"}, {A::Help, "", false, {}, ""}},
+        {{"--help", "98"}, {A::Help, "", false, {"98"}, ""}},
+        {{"98", "-h"}, {A::Help, "", false, {"98"}, ""}},
+        {{"--version", "--help"}, {A::Help, "", false, {}, ""}},
+        {{"-C", "d", "--version"}, {A::Version, "d", false, {}, ""}},
+        {{"--verbose"}, {A::UsageError, "", false, {}, "unknown option '--verbose'"}},
+        {{"--colorsx", "98"}, {A::UsageError, "", false, {}, "unknown option '--colorsx'"}},
+        {{"98", "-x", "--help"}, {A::UsageError, "", false, {}, "unknown option '-x'"}},
+        {{"--directoryx=d"}, {A::UsageError, "", false, {}, "unknown option '--directoryx=d'"}},
         {{"-C"}, {A::UsageError, "", false, {}, "-C needs a directory"}},
         {{"-C", ""}, {A::UsageError, "", false, {}, "-C needs a directory"}},
         {{"--directory"}, {A::UsageError, "", false, {}, "--directory needs a directory"}},

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     Options options = parse_options(argc, argv);
     switch (options.action) {
         case Options::Action::UsageError:
-            std::fprintf(stderr, "eqls: %s\n", options.error.c_str());
+            std::fprintf(stderr, "eqls: %s; %.*s\n", options.error.c_str(),
+                         static_cast<int>(std::strcspn(kUsage, "\n")), kUsage);
             return 2;
         case Options::Action::Help:
             std::fputs(kUsage, stdout);

@@ -1,7 +1,8 @@
 #include "shell/options.hpp"
 
-#include <cstring>
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 const char* const kUsage =
     "usage: eqls [-C DIR] [--colors=terminal] YY\n"
@@ -10,8 +11,9 @@ const char* const kUsage =
     "\n"
     "  -C DIR, --directory=DIR  read the files from DIR instead\n"
     "  --colors=terminal        keep the terminal's own 16 colours\n"
-    "  eqls --help              show this text\n"
-    "  eqls --version           show the version\n"
+    "  -h, --help               show this text\n"
+    "  --version                show the version\n"
+    "  --                       what follows is the year code, even with a '-'\n"
     "\n"
     "Set NO_COLOR to draw without colours. Exit status: 0, or 1 when the\n"
     "person file cannot be read or DIR cannot be entered, 2 for a usage error.\n"
@@ -24,15 +26,26 @@ namespace {
 constexpr std::string_view kDirectory = "--directory";
 constexpr std::string_view kColours = "--colors";
 
-// Takes the option at argv[i] (and its value from argv[i + 1] where it has
-// one apart); returns false when argv[i] is no option of ours.
-bool take_option(Options& o, int argc, char** argv, int& i) {
+struct Parse {
+    Options& o;
+    bool help = false;
+    bool version = false;
+
+    void fail(std::string why) {
+        if (o.error.empty()) o.error = std::move(why);
+    }
+    void directory(std::string_view value, std::string_view name) {
+        if (value.empty()) fail(std::string(name) + " needs a directory");
+        o.directory = value;
+    }
+    // Takes the option at argv[i] (and its value from argv[i + 1] where it
+    // has one apart).
+    void option(int argc, char** argv, int& i);
+};
+
+void Parse::option(int argc, char** argv, int& i) {
     const std::string_view arg = argv[i];
     const bool has_next = i + 1 < argc;
-    auto directory = [&](std::string_view value, std::string_view name) {
-        if (value.empty()) o.error = std::string(name) + " needs a directory";
-        o.directory = value;
-    };
     if (arg == "-C" || arg == kDirectory) {
         directory(has_next ? argv[++i] : "", arg);
     } else if (arg.starts_with("-C")) {
@@ -44,30 +57,41 @@ bool take_option(Options& o, int argc, char** argv, int& i) {
         if (value == "terminal")
             o.terminal_colours = true;
         else
-            o.error = "--colors takes the value 'terminal', not '" + std::string(value) + "'";
+            fail("--colors takes the value 'terminal', not '" + std::string(value) + "'");
+    } else if (arg == "-h" || arg == "--help") {
+        help = true;
+    } else if (arg == "--version") {
+        version = true;
     } else {
-        return false;
+        fail("unknown option '" + std::string(arg) + "'");
     }
-    return true;
+}
+
+bool is_option(std::string_view arg) {
+    return arg.size() > 1 && arg[0] == '-';
 }
 
 }  // namespace
 
 Options parse_options(int argc, char** argv) {
     Options o;
+    Parse p{o};
     o.args.push_back(argv[0]);
-    int i = 1;
-    for (; i < argc && o.error.empty(); ++i)
-        if (!take_option(o, argc, argv, i)) break;
-    if (!o.error.empty()) {
-        o.action = Options::Action::UsageError;
-        return o;
+    bool options_end = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!options_end && std::string_view(argv[i]) == "--")
+            options_end = true;
+        else if (!options_end && is_option(argv[i]))
+            p.option(argc, argv, i);
+        else
+            o.args.push_back(argv[i]);
     }
-    for (; i < argc; ++i) o.args.push_back(argv[i]);
-    if (o.args.size() == 2 && std::strcmp(o.args[1], "--help") == 0)
-        o.action = Options::Action::Help;
-    if (o.args.size() == 2 && std::strcmp(o.args[1], "--version") == 0)
-        o.action = Options::Action::Version;
     o.args.push_back(nullptr);
+    if (!o.error.empty())
+        o.action = Options::Action::UsageError;
+    else if (p.help)
+        o.action = Options::Action::Help;
+    else if (p.version)
+        o.action = Options::Action::Version;
     return o;
 }

@@ -1,4 +1,5 @@
-// The command line before the year code: the options that need no screen.
+// The command line: the options that need no screen, and the arguments left
+// for start-up.
 #pragma once
 
 #include <string>
@@ -15,15 +16,16 @@ struct Options {
     std::string directory;          // -C DIR / --directory=DIR; empty for the current one
     bool terminal_colours = false;  // --colors=terminal
     std::string error;
-    // The program's name and the arguments after the options, for start().
+    // The program's name and the arguments that are no options, for start().
     std::vector<char*> args;
 };
 
-// The options come first: -C DIR, -CDIR, --directory=DIR, --directory DIR,
-// --colors=terminal; the first argument that is none of them ends them.
-// --help and --version alone after them print and exit. Every other
-// argument is the system's own, however it looks.
+// An argument that begins with '-' (other than a lone '-') is an option,
+// before or after the year code: -C DIR, -CDIR, --directory=DIR,
+// --directory DIR, --colors=terminal, -h or --help, --version.
+// After "--" every argument is the system's own. The first unknown option or
+// bad value is a usage error; otherwise --help, then --version, wins.
 Options parse_options(int argc, char** argv);
 
-// The usage text of --help.
+// The usage text of --help; its first line is the usage line of an error.
 extern const char* const kUsage;
