@@ -52,11 +52,11 @@ e2e_fixture
 # Starts eqls 98 in an 80 x 24 xterm whose window operations are allowed
 # (true) or not (false), and gives it the keyboard.
 x_start() {
-    rm -f "$X_DIR/tty" "$X_DIR/status"
+    rm -f "$X_DIR/tty" "$X_DIR/status" "$X_DIR/pid"
     cat >"$X_DIR/run.sh" <<RUN
 tty >"$X_DIR/tty"
 cd "$E2E_DATA" || exit 1
-"$EQLS" 98
+bash -c 'echo \$\$ >"$X_DIR/pid"; exec "$EQLS" 98'
 echo \$? >"$X_DIR/status"
 exec sleep infinity
 RUN
@@ -126,6 +126,17 @@ x_expect_part 1 1 50 50 ""
 x_keys space
 x_expect_size "24 80"
 quit
+
+# Terminated during the report: the old size asked back on the way out.
+x_start true
+to_report
+x_expect_size "50 80"
+x_expect_part 0 1 50 50 ""
+kill -TERM "$(cat "$X_DIR/pid")"
+x_until "eqls did not end" test -s "$X_DIR/status"
+[ "$(cat "$X_DIR/status")" = 143 ] || x_fail "exit status $(cat "$X_DIR/status") after SIGTERM"
+x_expect_size "24 80"
+x_stop
 
 # Refused: the window stays 80 x 24 and shows the parts.
 x_start false

@@ -29,6 +29,7 @@
 #include "screen/console/terminal_caps.hpp"
 #include "screen/console/terminal_output.hpp"
 #include "screen/console/terminal_signals.hpp"
+#include "screen/console/window_request.hpp"
 #include "text/cp437.hpp"
 
 static_assert(con::curses_key::Down == KEY_DOWN && con::curses_key::Up == KEY_UP &&
@@ -93,12 +94,13 @@ struct TerminalBackend::State {
     std::array<wchar_t, 256> glyphs{};
     const Screen* last = nullptr;
     PartView* parts = nullptr;  // while set, a screen taller than the terminal shows in parts
-    Extent asked_from{0, 0};    // the size before we asked for more rows; none while we have not
+    WindowRequest window;       // the size asked for a taller screen, and back
     std::string requests;       // sent with the next update
     Geometry drawn;
     // The cells the library holds, so that only changed ones are handed to it.
     std::array<Cell, kCols * kMaxRows> shown{};
 
+    Extent size() const { return Extent{COLS, LINES}; }
     void init_colours(ColourChoice choice);
     void init_glyphs();
     void arm_give_back();
@@ -138,7 +140,8 @@ void TerminalBackend::State::init_glyphs() {
 // What a signal or the process exit writes to give the terminal back.
 void TerminalBackend::State::arm_give_back() {
     const terminal_caps::GiveBack back = terminal_caps::give_back(on_alternate, LINES);
-    terminal_signals::set_give_back(back.head, style_answer.give_back(style_changed), back.tail);
+    terminal_signals::set_give_back(back.head, style_answer.give_back(style_changed),
+                                    back.tail + window.give_back(size()));
 }
 
 // A code from the library goes through the answer scanner; the read after
@@ -284,11 +287,15 @@ void TerminalBackend::State::check_size() {
     if (std::getenv("LINES") || std::getenv("COLUMNS")) return;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
         return;
-    if (size.ws_row != LINES || size.ws_col != COLS) resizeterm(size.ws_row, size.ws_col);
+    if (size.ws_row == LINES && size.ws_col == COLS) return;
+    resizeterm(size.ws_row, size.ws_col);
+    window.resized(this->size());
+    arm_give_back();
 }
 
 // After a resize the terminal's picture may be anything: paint every cell.
 void TerminalBackend::State::redraw_all() {
+    window.resized(size());
     arm_give_back();
     clearok(curscr, TRUE);
     drawn = Geometry{};
@@ -304,7 +311,8 @@ void TerminalBackend::State::redraw_all() {
 void TerminalBackend::State::resume() {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &program_modes);
     out.begin();
-    out.add(terminal_caps::sequence("smcup") + terminal_caps::sequence("smkx"));
+    out.add(terminal_caps::sequence("smcup") + terminal_caps::sequence("smkx") +
+            window.again(size()));
     vid_puts(A_BOLD, 0, nullptr, gather_video);
     vid_puts(A_NORMAL, 0, nullptr, gather_video);
     out.add(g_video_bytes);
@@ -418,19 +426,12 @@ int TerminalBackend::read_key() {
 }
 
 // A screen taller than the window asks for a window that holds it, and the
-// screen's return asks for the old size, if the window changed. The size
-// itself comes only from the kernel, as a resize. Never fewer columns.
+// screen's return asks for the old size. The size itself comes only from the
+// kernel, as a resize.
 void TerminalBackend::screen_rows(int rows) {
     State& st = *state_;
-    if (st.asked_from.rows == 0) {
-        if (rows <= LINES) return;
-        st.asked_from = Extent{COLS, LINES};
-        st.requests += terminal_caps::window_size(rows, std::max(COLS, kCols));
-        return;
-    }
-    if (LINES != st.asked_from.rows || COLS != st.asked_from.cols)
-        st.requests += terminal_caps::window_size(st.asked_from.rows, st.asked_from.cols);
-    st.asked_from = Extent{0, 0};
+    st.requests += st.window.screen_rows(rows, st.size());
+    st.arm_give_back();
 }
 
 void TerminalBackend::show_parts(PartView* parts) {
@@ -467,7 +468,7 @@ void TerminalBackend::finish(const Screen& screen) {
     st.draw_cells(screen, false);
     const int row = std::min(screen.cursor_row(), LINES) - 1;
     const int col = std::min(screen.cursor_col(), COLS) - 1;
-    st.out.add(terminal_caps::shell_state() +
+    st.out.add(st.window.give_back(st.size()) + terminal_caps::shell_state() +
                terminal_caps::cursor_style(st.style_answer.give_back(st.style_changed)) +
                terminal_caps::sequence("cup", row, 0) + terminal_caps::sequence("ed") +
                terminal_caps::sequence("cup", row, col));

@@ -70,10 +70,6 @@ std::string sequence(const char* cap, int param1, int param2) {
     return present(s) ? padded(tiparm(s, param1, param2)) : std::string();
 }
 
-std::string window_size(int rows, int cols) {
-    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
-}
-
 std::string shell_state() {
     std::string s;
     for (const char* cap : {"sgr0", "op", "rmkx", "cnorm"}) s += sequence(cap);

@@ -16,10 +16,6 @@ std::string sequence(const char* cap);
 std::string sequence(const char* cap, int param);
 std::string sequence(const char* cap, int param1, int param2);
 
-// The request that the window be rows x cols (CSI 8 ; rows ; cols t), which
-// terminals that allow it honour and others ignore. Nothing is answered.
-std::string window_size(int rows, int cols);
-
 // Attributes, cursor keys and cursor as a shell expects them.
 std::string shell_state();
 // The cursor style `style` (0 the terminal's default, 1-6 the styles of
