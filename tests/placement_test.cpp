@@ -65,10 +65,29 @@ TEST(Placement, FitsWhileEverythingCutOffIsBlank) {
         int cols, rows;
         bool fits;
     } cases[] = {
-        {80, 25, true}, {80, 24, true}, {100, 60, true}, {80, 23, false}, {79, 25, false},
+        {80, 25, true}, {80, 24, true}, {100, 60, true}, {79, 25, false}, {80, 21, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(con::fits(s, c.cols, c.rows), c.fits) << c.cols << " x " << c.rows;
+}
+
+// From 80 x 22 every screen is shown from its first row down, whatever the
+// rows that do not fit hold; below, only while they are blank.
+TEST(Placement, EveryScreenFitsFrom80x22) {
+    Screen s;
+    s.setcursortype(con::NOCURSOR);
+    put(s, 80, 25, '#', 0x1E);
+    struct Case {
+        int cols, rows;
+        bool fits;
+    } cases[] = {
+        {80, 22, true}, {80, 23, true}, {120, 22, true}, {80, 21, false}, {79, 40, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(con::fits(s, c.cols, c.rows), c.fits) << c.cols << " x " << c.rows;
+    s.textmode(con::C4350);
+    put(s, 80, 50, '#', 0x1E);
+    EXPECT_TRUE(con::fits(s, 80, 22));  // shown in parts while it waits
 }
 
 TEST(Placement, ShownCursorMustFit) {
@@ -80,13 +99,11 @@ TEST(Placement, ShownCursorMustFit) {
     EXPECT_TRUE(con::fits(s, 80, 17));
 }
 
+// The notice names the 25-row screens' size, the report's mode too, for
+// which an 80 x 22 terminal does in parts.
 TEST(Placement, NoticeNamesBothSizes) {
-    Screen s;
-    EXPECT_EQ(con::size_notice(s, 80, 20),
-              "eqls needs a terminal of 80 x 25 (this one is 80 x 20)");
-    s.textmode(con::C4350);
-    EXPECT_EQ(con::size_notice(s, 132, 43),
-              "eqls needs a terminal of 80 x 50 (this one is 132 x 43)");
+    EXPECT_EQ(con::size_notice(80, 20), "eqls needs a terminal of 80 x 25 (this one is 80 x 20)");
+    EXPECT_EQ(con::size_notice(60, 43), "eqls needs a terminal of 80 x 25 (this one is 60 x 43)");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 namespace con {
 namespace {
 
+// The rows of the screens the notice names: the 80 x 25 mode's.
+constexpr int kNoticeRows = 25;
+
 // A blank's foreground shows nothing, so only its background counts.
 bool is_startup_blank(const Cell& cell, unsigned char normattr) {
     const bool blank_glyph = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
@@ -31,13 +34,14 @@ Extent extent_needed(const Screen& screen) {
 }
 
 bool fits(const Screen& screen, int cols, int rows) {
+    if (cols >= kSmallestTerminal.cols && rows >= kSmallestTerminal.rows) return true;
     const Extent need = extent_needed(screen);
     return need.cols <= cols && need.rows <= rows;
 }
 
-std::string size_notice(const Screen& screen, int cols, int rows) {
+std::string size_notice(int cols, int rows) {
     return "eqls needs a terminal of " + std::to_string(kCols) + " x " +
-           std::to_string(screen.rows()) + " (this one is " + std::to_string(cols) + " x " +
+           std::to_string(kNoticeRows) + " (this one is " + std::to_string(cols) + " x " +
            std::to_string(rows) + ")";
 }
 

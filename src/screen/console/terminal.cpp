@@ -255,10 +255,12 @@ void TerminalBackend::State::draw_cells(const Screen& screen, bool styled) {
             put(row, col, cell);
             held = cell;
         }
+    // Parts cut short by a terminal too small for them show the notice too.
+    const bool parts_cut = now.cols < kSmallestTerminal.cols || now.lines < kSmallestTerminal.rows;
     if (!part.note.empty() && shown_rows < now.lines)
-        notice(part.note);
+        notice(parts_cut ? size_notice(COLS, LINES) : part.note);
     else if (part.note.empty() && !now.fit)
-        notice(size_notice(screen, COLS, LINES));
+        notice(size_notice(COLS, LINES));
     place_cursor(screen, part.first, shown_cols, shown_rows);
     wrefresh(stdscr);
     if (styled) set_cursor_style(screen);
