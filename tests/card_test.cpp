@@ -187,6 +187,25 @@ TEST_F(Card, EveryValueOfAFullRecordStandsAtItsCell) {
     EXPECT_TRUE(snapshot() == before);
 }
 
+// The lookup menu takes the mouse; the entry field and the card do not, so
+// that the terminal's own selection works there: the wheel and a click on
+// the card do nothing, and the key after them closes it.
+TEST_F(Card, OnlyTheMenuTakesTheMouse) {
+    make_files({recwriter::person({{"idno", "980042"}, {"name", "ANNA"}})}, {"SYDNEY"});
+    keys.keys({'R'});
+    keys.type("0042");
+    keys.keys({key::Enter, key::mouse::kWheelDown, key::mouse::press(10, 10), ' ', key::Escape});
+    payment('V');
+    EXPECT_EQ(keys.remaining(), 0u);
+    ASSERT_EQ(shots.size(), 10u);
+    const bool mouse[] = {true, false, false, false, false, false, false, false, false, true};
+    const bool card[] = {false, false, false, false, false, false, true, true, true, false};
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        EXPECT_EQ(shots[i].mouse, mouse[i]) << "read " << i;
+        EXPECT_EQ(shots[i].shows_card(), card[i]) << "read " << i;
+    }
+}
+
 TEST_F(Card, ValuesRunOnAsStoredAndStopAtTheRecordsEnd) {
     struct Fill {
         rec::FieldId field;

@@ -129,7 +129,21 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, ListingBreaks,
     ::testing::Values(BreakCase{23, {key::Escape, key::Enter}, filler_row(24)},
                       BreakCase{46, {key::extended(key::scan::Down), key::Escape}, filler_row(47)},
-                      BreakCase{24, {key::extended(key::scan::Down)}, entry_row(1, 1)}));
+                      BreakCase{24, {key::extended(key::scan::Down)}, entry_row(1, 1)},
+                      // A wheel notch down is one key; up, and a click, nothing.
+                      BreakCase{24,
+                                {key::mouse::kWheelUp, key::mouse::press(10, 10),
+                                 key::mouse::kWheelDown, key::mouse::kWheelDown},
+                                entry_row(24, 24)}));
+
+// The report's waits take the mouse; its entry field does not.
+TEST_F(ListingTest, OnlyTheReportsWaitsTakeTheMouse) {
+    make_files(oslo(24), {"OSLO"});
+    std::vector<bool> wanted;
+    kb.on_read = [this, &wanted] { wanted.push_back(kb.mouse_wanted); };
+    list("OSLO", {' ', ' '});
+    EXPECT_EQ(wanted, (std::vector<bool>{false, false, false, false, false, true, true}));
+}
 
 TEST_F(ListingTest, ExtendedKeyAtTheClosingLineLeavesItsScanCode) {
     make_files(oslo(1), {"OSLO"});

@@ -103,6 +103,18 @@ TEST_F(ListingTest, ExtendedKeysOnAShortDisplaySkipNoPart) {
     EXPECT_EQ(text(kb.waits.back(), 50), kClosing);
 }
 
+// A wheel notch down moves on by one part, as a key does.
+TEST_F(ListingTest, TheWheelMovesOnAPartAtATime) {
+    kb.rows = 24;
+    make_files(oslo(24), {"OSLO"});
+    const int notch = key::mouse::kWheelDown;
+    list("OSLO", {notch, notch, notch, notch, notch, notch});
+    ASSERT_EQ(kb.waits.size(), kTyped + 6);
+    EXPECT_EQ(kb.parts[kTyped + 1].first, 24);
+    EXPECT_EQ(text(kb.waits[kTyped + 3], 5), entry_row(24, 24));
+    EXPECT_EQ(text(kb.waits.back(), 50), kClosing);
+}
+
 // Only what is shown differs: every wait of a page on 24 rows holds the very
 // cells, characters and attributes, that its wait holds at 50 rows.
 TEST_F(ListingTest, TheCellsOfEveryPageAreThoseOf50Rows) {

@@ -18,6 +18,7 @@ struct Shot {
     int cursor_shape = 0;
     bool person_open = false;
     bool directory_open = false;
+    bool mouse = false;  // the wait takes the mouse
 
     const con::Cell& cell(int col, int row) const { return screen.cell(col, row); }
     std::string row(int r, int from = 1, int to = 80) const { return text(screen, r, from, to); }
@@ -41,7 +42,8 @@ protected:
     LookupTest() {
         keys.on_read = [this] {
             shots.push_back({screen, screen.cursor_col(), screen.cursor_row(),
-                             screen.cursor_shape(), studptr.is_open(), clsptr.is_open()});
+                             screen.cursor_shape(), studptr.is_open(), clsptr.is_open(),
+                             keys.mouse_wanted});
         };
     }
 

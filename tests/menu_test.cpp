@@ -140,6 +140,36 @@ TEST_F(Select, KeysMoveTheBarAndChoose) {
     }
 }
 
+// A left click on an item's row, anywhere across the window, chooses it as
+// its hot key does; a click beside the items and the wheel do nothing. The
+// menu's wait takes the mouse.
+TEST_F(Select, AClickChoosesAnItem) {
+    using key::mouse::press;
+    struct Case {
+        std::vector<int> script;
+        int result;
+        const char* bars;
+    } cases[] = {
+        {{press(kLeft, kTop + 2)}, '3', "0010"},
+        {{press(kRight, kTop + 3)}, '4', "0001"},
+        {{press(kLeft + 5, kTop)}, '1', "1000"},
+        {{Down, press(kLeft + 5, kTop + 1)}, '2', "0100"},
+        {{press(kLeft - 1, kTop + 2), press(kRight + 1, kTop + 2), press(kLeft, kTop - 1),
+          press(kLeft, kTop + 4), key::mouse::kWheelDown, key::mouse::kWheelUp, key::Enter},
+         '1',
+         "1000"},
+    };
+    for (const auto& c : cases) {
+        items(4);
+        menu m(4, "1234");
+        script(c.script);
+        keys.on_read = [this] { EXPECT_TRUE(keys.mouse_wanted); };
+        EXPECT_EQ(m.select(), c.result) << c.bars;
+        EXPECT_EQ(bars(), c.bars);
+        EXPECT_EQ(keys.remaining(), 0u);
+    }
+}
+
 TEST_F(Select, LaterCallsStartWhereTheBarWasWithoutRedrawingIt) {
     items(4);
     menu m(4, "1234");

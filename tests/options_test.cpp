@@ -1,4 +1,4 @@
-// The command line: -C / --directory, --colors, -h / --help and --version
+// The command line: -C / --directory, --colors, --no-mouse, -h / --help and --version
 // before or after the year code, "--" to end them; what is left goes to
 // start-up as it stands.
 #include "shell/options.hpp"
@@ -89,6 +89,27 @@ TEST(Options, WhatTheCommandLineAsksFor) {
         EXPECT_EQ(p.terminal_colours, c.expected.terminal_colours);
         EXPECT_EQ(p.args, c.expected.args);
         EXPECT_EQ(p.error, c.expected.error);
+    }
+}
+
+// --no-mouse, wherever it stands before "--".
+TEST(Options, NoMouse) {
+    struct Case {
+        std::vector<std::string> words;
+        bool mouse;
+    } cases[] = {
+        {{"98"}, true},
+        {{"--no-mouse", "98"}, false},
+        {{"98", "--no-mouse"}, false},
+        {{"--", "--no-mouse"}, true},
+    };
+    for (auto& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("eqls")};
+        for (auto& w : c.words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        const Options o = parse_options(static_cast<int>(argv.size()) - 1, argv.data());
+        EXPECT_EQ(o.action, A::Run);
+        EXPECT_EQ(o.mouse, c.mouse) << c.words.front();
     }
 }
 

@@ -140,6 +140,50 @@ TEST_F(ViewTest, MovesTheBarAndThePage) {
 
 // From the top of 100 entries Page Down goes 17, 34, 51, 68, then 82 and
 // stays; Page Up from there goes 65, 48, 31, 14, 0.
+// A wheel notch is one step of the bar; a click on a row with an entry takes
+// it as Enter does, one beside the list or on a row without an entry nothing.
+TEST_F(ViewTest, TheWheelAndClicks) {
+    using namespace key::mouse;
+    struct Case {
+        const char* what;
+        int total;
+        std::vector<int> script;
+        int nstart;
+        int curver;
+    } cases[] = {
+        {"a notch down, one up, one down",
+         30,
+         {kWheelDown, kWheelUp, kWheelDown, key::Enter},
+         0,
+         2},
+        {"a notch down on the last row scrolls by one", 40, {PgDn, kWheelDown, key::Enter}, 18, 18},
+        {"a notch up at the top does nothing", 30, {kWheelUp, key::Enter}, 0, 1},
+        {"a click on row 5", 30, {press(3, 7)}, 0, 5},
+        {"a click on the last list column", 30, {Down, press(33, 20)}, 0, 18},
+        {"a click on the scrolled page's first row", 30, {PgDn, press(10, 3)}, 12, 1},
+        {"clicks beside the list, then Enter",
+         30,
+         {press(2, 7), press(34, 7), press(10, 2), press(10, 21), Down, key::Enter},
+         0,
+         2},
+        {"a click below the last entry", 5, {press(10, 10), key::Enter}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        names(c.total);
+        waiting.clear();
+        for (int k : c.script) keys.keys({k});
+        keys.on_read = [this] {
+            EXPECT_TRUE(keys.mouse_wanted);
+            waiting.push_back(capture());
+        };
+        viewname(buffer);
+        EXPECT_EQ(keys.remaining(), 0u);
+        EXPECT_EQ(std::string(buffer), name_of(c.nstart + c.curver - 1));
+        studptr.close();
+    }
+}
+
 TEST_F(ViewTest, PageMovesOverOneHundredEntries) {
     names(100);
     for (int i = 0; i < 6; ++i) keys.keys({PgDn});

@@ -45,6 +45,7 @@ private:
     void remove_bar() { flip(static_cast<unsigned char>(curver - 1)); }
     void paint_page();
     bool act(int scan);
+    bool mouse(int k);
     void up();
     void down();
     void page_up();
@@ -67,10 +68,29 @@ void Browser::run() {
     con::textattr(colour::browser_list);
     paint_page();
     draw_bar();
-    // Only the four movement keys keep the browser open.
-    while (con::getch() == 0 && act(con::getch())) {
+    // Only the four movement keys, the wheel and clicks beside the entries
+    // keep the browser open.
+    for (;;) {
+        const int k = con::getch_mouse();
+        if (key::mouse::is(k) ? !mouse(k) : k != 0 || !act(con::getch())) break;
     }
     view.close();
+}
+
+// A wheel notch moves the bar one row; a click on a row with an entry puts
+// the bar there and takes it, as Enter does. False when the browser ends.
+bool Browser::mouse(int k) {
+    using namespace key::mouse;
+    if (kind(k) == kWheelDown) return act(key::scan::Down);
+    if (kind(k) == kWheelUp) return act(key::scan::Up);
+    // List rows 1-18 are screen rows 3-20, across columns 3 to len + 4.
+    const int row = key::mouse::row(k) - 2;
+    const int c = col(k);
+    if (row < 1 || row > kRows || nstart + row > total || c < 3 || c > m.len + 4) return true;
+    remove_bar();
+    curver = row;
+    draw_bar();
+    return false;
 }
 
 // Reads entry k into word and shows it on list row `row`; the text shown

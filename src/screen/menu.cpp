@@ -19,12 +19,32 @@ menu::menu(int t_item1, const char* item1) : t_item(t_item1) {
     item[sizeof item - 1] = '\0';
 }
 
+// The item under a click on screen cell (col, row), or -1: items stand one
+// a row from the current window's top row, across its width.
+int menu::item_at(int col, int row) const {
+    con::text_info ti;
+    con::gettextinfo(&ti);
+    const int i = row - ti.wintop;
+    if (col < ti.winleft || col > ti.winright || i < 0 || i >= t_item) return -1;
+    return i;
+}
+
 unsigned char menu::select() {
     int key = 1;  // no choice yet
     if (flag == 0) flip(curitem);
     flag = 1;
     while (key == 1) {
-        int tkey = con::getch();
+        int tkey = con::getch_mouse();
+        if (key::mouse::is(tkey)) {
+            // A click on an item chooses it as its hot key does.
+            const int i = key::mouse::kind(tkey) == key::mouse::kPress
+                              ? item_at(key::mouse::col(tkey), key::mouse::row(tkey))
+                              : -1;
+            if (i >= 0)
+                tkey = static_cast<unsigned char>(item[i]);
+            else
+                continue;
+        }
         if (tkey == 0) {
             int scan = con::getch();
             if (scan == key::scan::Up && curitem > 0) {

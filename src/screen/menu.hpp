@@ -16,6 +16,8 @@ public:
     unsigned char select();
 
 private:
+    int item_at(int col, int row) const;
+
     char curitem = 0;
     char flag = 0;
     int t_item;

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     }
     std::string why;
     auto terminal = con::TerminalBackend::start(
-        con::colour_choice(options.terminal_colours, std::getenv("NO_COLOR")), why);
+        con::colour_choice(options.terminal_colours, std::getenv("NO_COLOR")), options.mouse, why);
     if (!terminal) {
         std::fprintf(stderr, "eqls: %s\n", why.c_str());
         return 1;

@@ -5,12 +5,13 @@
 #include <utility>
 
 const char* const kUsage =
-    "usage: eqls [-C DIR] [--colors=terminal] YY\n"
+    "usage: eqls [-C DIR] [--colors=terminal] [--no-mouse] YY\n"
     "Browse the directory of personal profiles for the year code YY, read from\n"
     "masYY.rec and subYY.rec in the current directory.\n"
     "\n"
     "  -C DIR, --directory=DIR  read the files from DIR instead\n"
     "  --colors=terminal        keep the terminal's own 16 colours\n"
+    "  --no-mouse               leave the mouse to the terminal everywhere\n"
     "  -h, --help               show this text\n"
     "  --version                show the version\n"
     "  --                       what follows is the year code, even with a '-'\n"
@@ -19,7 +20,10 @@ const char* const kUsage =
     "person file cannot be read or DIR cannot be entered, 2 for a usage error.\n"
     "\n"
     "Keys: arrows move the bar, Enter chooses, Esc goes back, Page Down in a\n"
-    "name or directory field opens the pick list. See eqls(1).\n";
+    "name or directory field opens the pick list. The mouse: a click chooses a\n"
+    "menu entry or a pick-list row, the wheel moves the pick list's bar and\n"
+    "turns the listing's pages; on the card and in the entry fields the mouse\n"
+    "selects text as the terminal does. See eqls(1).\n";
 
 namespace {
 
@@ -58,6 +62,8 @@ void Parse::option(int argc, char** argv, int& i) {
             o.terminal_colours = true;
         else
             fail("--colors takes the value 'terminal', not '" + std::string(value) + "'");
+    } else if (arg == "--no-mouse") {
+        o.mouse = false;
     } else if (arg == "-h" || arg == "--help") {
         help = true;
     } else if (arg == "--version") {

@@ -15,6 +15,7 @@ struct Options {
     Action action = Action::Run;
     std::string directory;          // -C DIR / --directory=DIR; empty for the current one
     bool terminal_colours = false;  // --colors=terminal
+    bool mouse = true;              // false with --no-mouse
     std::string error;
     // The program's name and the arguments that are no options, for start().
     std::vector<char*> args;
@@ -22,7 +23,7 @@ struct Options {
 
 // An argument that begins with '-' (other than a lone '-') is an option,
 // before or after the year code: -C DIR, -CDIR, --directory=DIR,
-// --directory DIR, --colors=terminal, -h or --help, --version.
+// --directory DIR, --colors=terminal, --no-mouse, -h or --help, --version.
 // After "--" every argument is the system's own. The first unknown option or
 // bad value is a usage error; otherwise --help, then --version, wins.
 Options parse_options(int argc, char** argv);

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     const Options options = parse_options(argc, argv);
     std::string why;
     auto terminal = con::TerminalBackend::start(
-        con::colour_choice(options.terminal_colours, std::getenv("NO_COLOR")), why);
+        con::colour_choice(options.terminal_colours, std::getenv("NO_COLOR")), options.mouse, why);
     if (!terminal) {
         std::fprintf(stderr, "colour chart: %s\n", why.c_str());
         return 1;

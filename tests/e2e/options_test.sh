@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_fixture
 cd "$E2E_DATA" || exit 1
-usage="usage: eqls [-C DIR] [--colors=terminal] YY"
+usage="usage: eqls [-C DIR] [--colors=terminal] [--no-mouse] YY"
 no_terminal="eqls: standard input and output must be a terminal"
 file=$E2E_DIR/plain-file
 : >"$file"
@@ -45,6 +45,7 @@ cases=(
     "1|$no_terminal|yes|98 -C $E2E_DATA"
     "1|$no_terminal|yes|-- -h"
     "1|$no_terminal|yes|-"
+    "1|$no_terminal|yes|98 --no-mouse"
     "1|$no_terminal|yes|"
 )
 for case in "${cases[@]}"; do

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 e2e_fixture
-cases=(xterm-escape grow-quit grow-term grow-hup grow-stop grow-readers)
+cases=(xterm-escape grow-quit grow-term grow-hup grow-stop grow-readers mouse mouse-x10 no-mouse)
 for case in "${cases[@]}"; do
     python3 "$E2E_LIB/pty_play.py" "$EQLS" "$E2E_DATA" "$case" 2>"$E2E_DIR/$case.err" &
 done

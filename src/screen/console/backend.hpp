@@ -25,6 +25,10 @@ public:
     // part it places on the display, with the part's note on the last row;
     // null shows the screen from its top row again.
     virtual void show_parts(PartView* /*parts*/) {}
+    // The next key read takes mouse input too (a menu, the pick list, the
+    // listing), or not: a display that can asks for mouse reports only
+    // while it does. Mouse input reaches read_key as key::mouse codes.
+    virtual void want_mouse(bool /*on*/) {}
     // The program ends: leave the last screen shown and give the display back.
     virtual void finish(const Screen& screen) = 0;
 };

@@ -102,12 +102,21 @@ int first_code(int k) {
     return k & 0xff;
 }
 
-// A key from the backend; mouse input is no key.
-int read_key() {
-    int k = 0;
-    do k = g_backend->read_key();
-    while (key::mouse::is(k));
-    return k;
+// A key from the backend, the display brought up to date first; mouse
+// input is no key, and in a wait that takes it, a wheel notch down is Space.
+int read_key(bool wheel_is_key = false) {
+    for (;;) {
+        g_backend->show(*g_screen);
+        const int k = g_backend->read_key();
+        if (!key::mouse::is(k)) return k;
+        if (wheel_is_key && key::mouse::kind(k) == key::mouse::kWheelDown) return ' ';
+    }
+}
+
+int pending_scan() {
+    const int scan = g_pending_scan;
+    g_pending_scan = -1;
+    return scan;
 }
 
 // The backend shows the parts of the view while it lives.
@@ -122,24 +131,27 @@ public:
 }  // namespace
 
 int getch() {
-    if (g_pending_scan >= 0) {
-        int scan = g_pending_scan;
-        g_pending_scan = -1;
-        return scan;
-    }
-    g_backend->show(*g_screen);
+    if (g_pending_scan >= 0) return pending_scan();
+    g_backend->want_mouse(false);
     return first_code(read_key());
 }
 
+int getch_mouse() {
+    if (g_pending_scan >= 0) return pending_scan();
+    g_backend->want_mouse(true);
+    g_backend->show(*g_screen);
+    const int k = g_backend->read_key();
+    return key::mouse::is(k) ? k : first_code(k);
+}
+
 int getch_seen() {
-    if (g_pending_scan >= 0) return getch();
+    if (g_pending_scan >= 0) return pending_scan();
+    g_backend->want_mouse(true);
     PartView view(g_screen->rows());
     ShownInParts in_parts(view);
     int k = 0;
-    do {
-        g_backend->show(*g_screen);
-        k = read_key();
-    } while (view.advance());
+    do k = read_key(true);
+    while (view.advance());
     if (view.whole()) return first_code(k);
     return key::is_extended(k) ? 0 : k & 0xff;
 }

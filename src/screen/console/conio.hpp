@@ -38,12 +38,17 @@ int wherey();
 // Output past the last cell scrolls the window (the default) or stays put.
 void set_scroll(bool on);
 
-// One key code, blocking; the display is brought up to date first.
+// One key code, blocking; the display is brought up to date first. Mouse
+// input is asked for by none of these waits, and is never a key.
 int getch();
+// As getch, in a wait that takes the mouse too (a menu, the pick list): a
+// key code, or a mouse event (key::mouse).
+int getch_mouse();
 // One key code, read once every row of the screen has been on the display.
 // A display with fewer rows than the screen shows it in parts, one key each;
 // there every key is taken whole, an extended key with both its codes. Where
-// the display holds the screen, this is getch.
+// the display holds the screen, this is getch. A wheel notch down counts as
+// a key (Space), a notch up and a click as nothing.
 int getch_seen();
 // Whether a key code types itself into a field: printable ASCII, and the
 // code page 437 letters 128-254 where the keyboard types them.

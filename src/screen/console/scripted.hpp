@@ -22,7 +22,8 @@ struct ScriptExhausted : std::runtime_error {
 
 class ScriptedBackend : public Backend {
 public:
-    // Appends key codes; an extended key is written key::extended(scan).
+    // Appends key codes; an extended key is written key::extended(scan), and
+    // mouse input as key::mouse codes.
     void keys(std::initializer_list<int> codes);
     // Appends each character of text as one key.
     void type(const std::string& text);
@@ -34,6 +35,7 @@ public:
     int read_key() override;
     void bell() override { ++bells; }
     void show_parts(PartView* parts) override { parts_ = parts; }
+    void want_mouse(bool on) override { mouse_wanted = on; }
     void finish(const Screen&) override { finished = true; }
     bool types_cp437_letters() const override { return cp437_letters; }
 
@@ -47,6 +49,8 @@ public:
     // The part of the screen shown, while the console shows it in parts.
     const Part* part() const { return parts_ ? &parts_->shown() : nullptr; }
 
+    // Whether the wait now reading takes the mouse.
+    bool mouse_wanted = false;
     int shows = 0;
     int bells = 0;
     int reads = 0;

@@ -37,6 +37,8 @@ public:
 
     // The style exits give back where the program changed it.
     int give_back(bool changed) const;
+    // The last mode state the terminal reported.
+    AnswerScanner::ModeReport mode_report() const { return scanner_.mode_report(); }
     // The first exit or suspend waited for the answer and gave `style` back:
     // no later one waits.
     void waited(int style);

@@ -22,6 +22,7 @@
 #include "screen/console/key_map.hpp"
 #include "screen/console/keys.hpp"
 #include "screen/console/line_drawing.hpp"
+#include "screen/console/mouse_modes.hpp"
 #include "screen/console/parts.hpp"
 #include "screen/console/placement.hpp"
 #include "screen/console/screen.hpp"
@@ -95,6 +96,8 @@ struct TerminalBackend::State {
     const Screen* last = nullptr;
     PartView* parts = nullptr;  // while set, a screen taller than the terminal shows in parts
     WindowRequest window;       // the size asked for a taller screen, and back
+    MouseModes mouse{false};    // mouse reports and the wheel's translation
+    int mode_reports = 0;       // mode states the terminal reported so far
     std::string requests;       // sent with the next update
     Geometry drawn;
     // The cells the library holds, so that only changed ones are handed to it.
@@ -141,18 +144,28 @@ void TerminalBackend::State::init_glyphs() {
 void TerminalBackend::State::arm_give_back() {
     const terminal_caps::GiveBack back = terminal_caps::give_back(on_alternate, LINES);
     terminal_signals::set_give_back(back.head, style_answer.give_back(style_changed),
-                                    back.tail + window.give_back(size()));
+                                    back.tail + window.give_back(size()) + mouse.give_back());
 }
 
 // A code from the library goes through the answer scanner; the read after
 // it waits only as long as the rest of an answer may take.
 void TerminalBackend::State::take_input(int code) {
     const int before = style_answer.give_back(true);
+    const AnswerScanner::ModeReport report = style_answer.mode_report();
     if (code == ERR)
         style_answer.pause();
     else
         style_answer.take(code);
     wtimeout(stdscr, style_answer.read_timeout(kEscapeDelay));
+    const AnswerScanner::ModeReport now = style_answer.mode_report();
+    if (now.mode != report.mode || now.state != report.state) {
+        // What the answer changes goes out at once, not with the next update.
+        out.begin();
+        out.add(mouse.reported(now.mode, now.state));
+        out.end(true);
+        arm_give_back();
+        return;
+    }
     if (style_answer.give_back(true) != before) arm_give_back();
 }
 
@@ -273,7 +286,9 @@ void TerminalBackend::State::draw(const Screen& screen) {
     draw_cells(screen);
     // Where the program can set the cursor's style, it asks for the
     // terminal's own, to give it back; the answers come among the keys.
-    if (cursor_styles && style_answer.ask()) out.add(kCursorStyleRequest);
+    // The translation's state is asked of the terminals that can answer the
+    // cursor-style request, which parse such requests; others might show it.
+    if (cursor_styles && style_answer.ask()) out.add(kCursorStyleRequest + mouse.ask());
     if (bell_pending) out.add(terminal_caps::sequence("bel"));
     bell_pending = false;
     // Stopped while drawing: the terminal is the shell's until the resume.
@@ -314,7 +329,7 @@ void TerminalBackend::State::resume() {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &program_modes);
     out.begin();
     out.add(terminal_caps::sequence("smcup") + terminal_caps::sequence("smkx") +
-            window.again(size()));
+            window.again(size()) + mouse.resume());
     vid_puts(A_BOLD, 0, nullptr, gather_video);
     vid_puts(A_NORMAL, 0, nullptr, gather_video);
     out.add(g_video_bytes);
@@ -341,7 +356,8 @@ TerminalBackend::~TerminalBackend() {
     delscreen(state_->term);
 }
 
-std::unique_ptr<TerminalBackend> TerminalBackend::start(ColourChoice colours, std::string& why) {
+std::unique_ptr<TerminalBackend> TerminalBackend::start(ColourChoice colours, bool mouse,
+                                                        std::string& why) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         why = "standard input and output must be a terminal";
         return nullptr;
@@ -373,6 +389,11 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(ColourChoice colours, st
     meta(stdscr, TRUE);
     for (const KeySequence& k : common_key_sequences())
         if (key_defined(k.bytes) == 0) define_key(k.bytes, k.code);
+    // Mouse reports are the answer scanner's, read whole, never the
+    // library's: it would leave the rest of a report it does not expect as keys.
+    const std::string mouse_prefix = terminal_caps::sequence("kmous");
+    if (!mouse_prefix.empty()) define_key(mouse_prefix.c_str(), 0);
+    st.mouse = MouseModes(mouse && !mouse_prefix.empty());
     st.cursor_styles = !terminal_caps::sequence("Ss", kBlockStyle).empty();
     st.init_colours(colours);
     st.init_glyphs();
@@ -440,6 +461,15 @@ void TerminalBackend::show_parts(PartView* parts) {
     state_->parts = parts;
 }
 
+// Sent with the update before the read.
+void TerminalBackend::want_mouse(bool on) {
+    State& st = *state_;
+    const std::string change = st.mouse.want_reports(on);
+    if (change.empty()) return;
+    st.requests += change;
+    st.arm_give_back();
+}
+
 bool TerminalBackend::types_cp437_letters() const {
     return state_->utf8;
 }
@@ -470,7 +500,8 @@ void TerminalBackend::finish(const Screen& screen) {
     st.draw_cells(screen, false);
     const int row = std::min(screen.cursor_row(), LINES) - 1;
     const int col = std::min(screen.cursor_col(), COLS) - 1;
-    st.out.add(st.window.give_back(st.size()) + terminal_caps::shell_state() +
+    st.out.add(st.window.give_back(st.size()) + st.mouse.give_back() +
+               terminal_caps::shell_state() +
                terminal_caps::cursor_style(st.style_answer.give_back(st.style_changed)) +
                terminal_caps::sequence("cup", row, 0) + terminal_caps::sequence("ed") +
                terminal_caps::sequence("cup", row, col));

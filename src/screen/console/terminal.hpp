@@ -16,8 +16,10 @@ public:
     // Takes over the terminal. Returns null, with a one-line reason in why,
     // when standard input or output is not a terminal or the terminal type is
     // unknown; the terminal is then untouched. colours is what the user
-    // asked for; the terminal's description says what it can show.
-    static std::unique_ptr<TerminalBackend> start(ColourChoice colours, std::string& why);
+    // asked for; the terminal's description says what it can show. Without
+    // mouse no mouse reports are ever asked for.
+    static std::unique_ptr<TerminalBackend> start(ColourChoice colours, bool mouse,
+                                                  std::string& why);
     ~TerminalBackend() override;
 
     void show(const Screen& screen) override;
@@ -26,6 +28,7 @@ public:
     bool types_cp437_letters() const override;
     void screen_rows(int rows) override;
     void show_parts(PartView* parts) override;
+    void want_mouse(bool on) override;
     void finish(const Screen& screen) override;
 
 private:
