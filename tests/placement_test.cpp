@@ -57,37 +57,32 @@ TEST(Placement, StartupBackgroundComesFromTheScreen) {
     EXPECT_EQ(con::extent_needed(s).rows, 25);
 }
 
-TEST(Placement, FitsWhileEverythingCutOffIsBlank) {
-    Screen s;
-    s.setcursortype(con::NOCURSOR);
-    put(s, 80, 24, '#', 0x1E);
-    struct Case {
-        int cols, rows;
-        bool fits;
-    } cases[] = {
-        {80, 25, true}, {80, 24, true}, {100, 60, true}, {79, 25, false}, {80, 21, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(con::fits(s, c.cols, c.rows), c.fits) << c.cols << " x " << c.rows;
-}
-
 // From 80 x 22 every screen is shown from its first row down, whatever the
-// rows that do not fit hold; below, only while they are blank.
-TEST(Placement, EveryScreenFitsFrom80x22) {
-    Screen s;
-    s.setcursortype(con::NOCURSOR);
-    put(s, 80, 25, '#', 0x1E);
+// rows that do not fit hold; on a smaller terminal it fits while everything
+// cut off is blank.
+TEST(Placement, WhereTheScreenFits) {
     struct Case {
+        int filled_row;  // the one cell not blank: column 80 of this row
         int cols, rows;
         bool fits;
     } cases[] = {
-        {80, 22, true}, {80, 23, true}, {120, 22, true}, {80, 21, false}, {79, 40, false},
+        {24, 80, 25, true},  {24, 80, 24, true},  {24, 100, 60, true}, {24, 79, 25, false},
+        {24, 80, 21, false}, {25, 80, 22, true},  {25, 80, 23, true},  {25, 120, 22, true},
+        {25, 80, 21, false}, {25, 79, 40, false}, {18, 80, 18, true},  {18, 80, 17, false},
+        {18, 79, 18, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(con::fits(s, c.cols, c.rows), c.fits) << c.cols << " x " << c.rows;
-    s.textmode(con::C4350);
-    put(s, 80, 50, '#', 0x1E);
-    EXPECT_TRUE(con::fits(s, 80, 22));  // shown in parts while it waits
+    for (const auto& c : cases) {
+        Screen s;
+        s.setcursortype(con::NOCURSOR);
+        put(s, 80, c.filled_row, '#', 0x1E);
+        EXPECT_EQ(con::fits(s, c.cols, c.rows), c.fits)
+            << "row " << c.filled_row << " on " << c.cols << " x " << c.rows;
+    }
+    Screen report;
+    report.setcursortype(con::NOCURSOR);
+    report.textmode(con::C4350);
+    put(report, 80, 50, '#', 0x1E);
+    EXPECT_TRUE(con::fits(report, 80, 22));  // shown in parts while it waits
 }
 
 TEST(Placement, ShownCursorMustFit) {

@@ -196,6 +196,25 @@ e2e_expect_cursor() {
 _e2e_cursor_hidden() { [[ "$(e2e_cursor)" == *" 0" ]]; }
 e2e_expect_cursor_hidden() { e2e_until "expected the cursor hidden" _e2e_cursor_hidden; }
 
+# Runs `python3 SCRIPT "$EQLS" "$E2E_DATA" CASE` for every CASE side by
+# side, each a terminal of its own that the script plays; fails, with what
+# each failing case wrote, unless all of them pass.
+e2e_play_cases() {
+    local script=$1 case failed=0
+    shift
+    command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+    for case in "$@"; do
+        python3 "$script" "$EQLS" "$E2E_DATA" "$case" 2>"$E2E_DIR/$case.err" &
+    done
+    for case in "$@"; do
+        wait -n || failed=1
+    done
+    for case in "$@"; do
+        [ -s "$E2E_DIR/$case.err" ] && { echo "--- the terminal playing '$case':"; cat "$E2E_DIR/$case.err"; } >&2
+    done
+    [ "$failed" = 0 ] || { echo "FAIL: $(basename "$script") (see above)" >&2; exit 1; }
+}
+
 # Waits for eqls to end and checks its exit status.
 e2e_wait_exit() {
     e2e_until "eqls did not end" test -s "$E2E_DIR/status"

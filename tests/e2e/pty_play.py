@@ -139,6 +139,8 @@ def grow_signal(sig):
         end = term.wait_for(b"[exit=%d]" % -sig, at)  # ended by the signal
         if BACK not in term.out[at:end]:
             fail("signal %d did not ask for the old size" % sig, term)
+        if REPORTS_OFF not in term.out[at:end]:
+            fail("signal %d left the mouse reports on" % sig, term)
     return run
 
 
@@ -149,7 +151,10 @@ def grow_stop(eqls, data):
     stopped = term.wait_for(b"[stopped]", at)
     if BACK not in term.out[at:stopped]:
         fail("Ctrl-Z did not ask for the old size before stopping", term)
+    if REPORTS_OFF not in term.out[at:stopped]:
+        fail("Ctrl-Z left the mouse reports on", term)
     at = term.wait_for(GROW, stopped)  # continued: the listing grows it again
+    term.wait_for(REPORTS_ON, stopped)  # and takes the mouse again
     at = through_listing(term, at)
     quit_from_main_menu(term, at)
 
@@ -238,6 +243,24 @@ def pick_list(term, at):
     return at
 
 
+def wheel_and_enter(term):
+    term.wheel(down=True)
+    term.settle(0.3)
+    term.send(b"\r")
+
+
+def picked_card(term, at, pick, name):
+    """From the lookup menu: the pick list, where pick(term) takes name into
+    the field; its card, and the lookup menu again."""
+    at = pick_list(term, at)
+    pick(term)
+    at = wait_shown(term, b"Enter Name:" + name, at)
+    term.send(b"\r")
+    at = card_of(term, at, name)
+    term.send(b" ")
+    return term.wait_for(b"Search record", at)
+
+
 def mouse_case(sgr=True):
     def run(eqls, data):
         term = MouseTerminal([eqls, "98"], data, 50, 80, sgr)
@@ -253,22 +276,8 @@ def mouse_case(sgr=True):
         at = term.wait_for(MAIN_MENU, at)
         term.send(b"1")
         at = term.wait_for(b"Search record", at)
-        at = pick_list(term, at)
-        term.wheel(down=True)
-        term.settle(0.3)
-        term.send(b"\r")
-        at = wait_shown(term, b"Enter Name:ADAMS, NORA", at)
-        term.send(b"\r")
-        at = card_of(term, at, b"ADAMS, NORA")
-        term.send(b" ")
-        at = term.wait_for(b"Search record", at)
-        at = pick_list(term, at)
-        term.click(10, 5)  # list row 3
-        at = wait_shown(term, b"Enter Name:BIRKELAND, ODA", at)
-        term.send(b"\r")
-        at = card_of(term, at, b"BIRKELAND, ODA")
-        term.send(b" ")
-        at = term.wait_for(b"Search record", at)
+        at = picked_card(term, at, wheel_and_enter, b"ADAMS, NORA")
+        at = picked_card(term, at, lambda t: t.click(10, 5), b"BIRKELAND, ODA")  # list row 3
         term.send(b"\x1b")
         at = term.wait_for(MAIN_MENU, at)
         term.send(b"2")
