@@ -162,25 +162,28 @@ std::string build_on_small_disk(unsigned long pages, unsigned long inodes, const
 }
 
 TEST(EqlsRecFullDisk, EachWriteThatFindsNoRoomLeavesTheOldPairAndNothingElse) {
-    // The build needs 4 pages (2 for the person file, 1 each for the
-    // directory file and the journal) and 5 inodes (2 temporaries, 2 second
-    // names of the old files, the journal); the last case shows that.
+    // The build needs 5 pages (1 for its lock's pid, 2 for the person file,
+    // 1 each for the directory file and the journal) and 6 inodes (the build
+    // lock, 2 temporaries, 2 second names of the old files, the journal);
+    // the last case shows that. A lock without room for its pid still locks.
     constexpr unsigned long kPages = 100, kInodes = 20;  // room to spare
     const struct {
         const char* what;
         unsigned long pages, inodes;
         const char* failing;  // the file named, or none when the build succeeds
     } cases[] = {
-        {"no page for the person file", 0, kInodes, "mas98.rec"},
-        {"no second page for the person file", 1, kInodes, "mas98.rec"},
-        {"no page for the directory file", 2, kInodes, "sub98.rec"},
-        {"no page for the journal", 3, kInodes, ".eqls-rec.journal"},
-        {"no inode for the person file", kPages, 0, "mas98.rec"},
-        {"no inode for the directory file", kPages, 1, "sub98.rec"},
-        {"no inode for the old person file's second name", kPages, 2, "mas98.rec"},
-        {"no inode for the old directory file's second name", kPages, 3, "sub98.rec"},
-        {"no inode for the journal", kPages, 4, ".eqls-rec.journal"},
-        {"room for all of it", 4, 5, nullptr},
+        {"no page for the lock's pid nor the person file", 0, kInodes, "mas98.rec"},
+        {"no page for the person file", 1, kInodes, "mas98.rec"},
+        {"no second page for the person file", 2, kInodes, "mas98.rec"},
+        {"no page for the directory file", 3, kInodes, "sub98.rec"},
+        {"no page for the journal", 4, kInodes, ".eqls-rec.journal"},
+        {"no inode for the build lock", kPages, 0, ".eqls-rec.lock"},
+        {"no inode for the person file", kPages, 1, "mas98.rec"},
+        {"no inode for the directory file", kPages, 2, "sub98.rec"},
+        {"no inode for the old person file's second name", kPages, 3, "mas98.rec"},
+        {"no inode for the old directory file's second name", kPages, 4, "sub98.rec"},
+        {"no inode for the journal", kPages, 5, ".eqls-rec.journal"},
+        {"room for all of it", 5, 6, nullptr},
     };
     const Pair old_pair = pair_of(kOldCsv), new_pair = pair_of(kNewCsv);
     std::vector<std::string> expected;

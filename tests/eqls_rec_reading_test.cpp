@@ -78,6 +78,12 @@ void old_pair_in_out() {
 
 const std::set<std::string> kJustThePair{"mas98.rec", "sub98.rec"};
 
+mode_t mode_of(const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
 TEST(EqlsRecReading, AfterABuildKilledAtEachStepAnswersFromOneWholePair) {
     const std::string& finished = rectest::kFinishedInOut;
     const std::string& removed = rectest::kRemovedInOut;
@@ -113,10 +119,11 @@ TEST(EqlsRecReading, RefusesToReadWhenTheSharedLockDoesNotComeBack) {
     test::TempDir dir;
     old_pair_in_out();
     EXPECT_EQ(rectest::run(build("new.csv", "98", "between-renames:KILL")).status, 137);
-    // The third flock: shared, exclusive to settle the journal, shared again.
+    // The sixth flock: the pair's lock shared, let go, the build lock, the
+    // pair's lock exclusive to settle the journal, let go, shared again.
     Launch reading{kReadings[0], {"ASAN_OPTIONS=detect_leaks=0"}};
     reading.wrapper = {
-        "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=flock:error=ENOLCK:when=3", "--"};
+        "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=flock:error=ENOLCK:when=6", "--"};
     const Finished read = rectest::run(reading);
     EXPECT_EQ(read.status, 1);
     EXPECT_EQ(read.out, "");
@@ -126,6 +133,9 @@ TEST(EqlsRecReading, RefusesToReadWhenTheSharedLockDoesNotComeBack) {
     EXPECT_EQ(files_in("out"), kJustThePair);
 }
 
+// A build writes its journal for its own user only: who may not read it
+// cannot tell which pair it names and refuses them all; a journal made
+// readable by its owner concerns only its own pair.
 TEST(EqlsRecReading, WhoMayNotWriteRefusesAPendingJournalOfItsPairOnly) {
     const auto nobody = rectest::nobody();
     if (::geteuid() != 0 || !nobody)
@@ -134,20 +144,27 @@ TEST(EqlsRecReading, WhoMayNotWriteRefusesAPendingJournalOfItsPairOnly) {
         "eqls-rec: out: a build left replacing mas98.rec and sub98.rec cut short; this user may "
         "not write there to settle it; run \"eqls-rec check out 98\" as someone who may write "
         "there\n";
+    const std::string unread =
+        "eqls-rec: out: a build left a replacement cut short, in a journal that this user may not "
+        "read; run \"eqls-rec check out 98\" as someone who may write there\n";
     const struct {
         const char* year;  // of the build that was killed
+        bool readable;     // its journal made readable to others
         std::vector<std::string> command;
         int status;
         std::string err;
     } cases[] = {
-        {"98", {"list", "out", "98", "Lima"}, 1, refused},
-        {"98", {"show", "out", "98", "980001"}, 1, refused},
-        {"98", {"dirs", "out", "98"}, 1, refused},
-        {"98", {"check", "out", "98"}, 1, refused},
-        {"98", {"dump", "out/sub98.rec"}, 1, refused},
+        {"98", true, {"list", "out", "98", "Lima"}, 1, refused},
+        {"98", true, {"show", "out", "98", "980001"}, 1, refused},
+        {"98", true, {"dirs", "out", "98"}, 1, refused},
+        {"98", true, {"check", "out", "98"}, 1, refused},
+        {"98", true, {"dump", "out/sub98.rec"}, 1, refused},
+        {"98", false, {"find", "out", "98", "--city", "lima"}, 1, unread},
+        {"98", false, {"dump", "out/sub98.rec"}, 1, unread},
+        {"97", false, {"dirs", "out", "98"}, 1, unread},
         // A journal of another year's pair is no concern of the 98 pair.
-        {"97", {"dirs", "out", "98"}, 0, ""},
-        {"97", {"dump", "out/mas98.rec"}, 0, ""},
+        {"97", true, {"dirs", "out", "98"}, 0, ""},
+        {"97", true, {"dump", "out/mas98.rec"}, 0, ""},
     };
     const Answers answers = ::answers();
     for (const auto& c : cases) {
@@ -156,6 +173,8 @@ TEST(EqlsRecReading, WhoMayNotWriteRefusesAPendingJournalOfItsPairOnly) {
         old_pair_in_out();
         ::chmod(dir.path().c_str(), 0755);
         EXPECT_EQ(rectest::run(build("new.csv", c.year, "between-renames:KILL")).status, 137);
+        EXPECT_EQ(mode_of("out/.eqls-rec.journal"), 0600) << what;
+        if (c.readable) ::chmod("out/.eqls-rec.journal", 0644);
         const auto before = files_in("out");
         Launch as_nobody{c.command};
         as_nobody.user = nobody;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "support/harness.hpp"
@@ -24,6 +25,9 @@ using test::journal_of;
 TEST(Journal, PendingForThePairItNamesOnly) {
     const std::string pair98 = journal_of({"mas98.rec", "sub98.rec"});
     const std::string pair97 = journal_of({"mas97.rec", "sub97.rec"});
+    // The lines of the formats before, which record no second name's inode.
+    const std::string lines98 =
+        std::regex_replace(pair98.substr(pair98.find('\n') + 1), std::regex(" 0 0\n"), "\n");
     const struct {
         const char* what;
         std::optional<std::string> journal;  // none: no journal in the folder
@@ -36,9 +40,11 @@ TEST(Journal, PendingForThePairItNamesOnly) {
         {"cut short before its end", pair98.substr(0, pair98.size() - 4), false, false},
         {"with a line after its end", pair98 + "mas98.rec\n", false, false},
         {"naming a path elsewhere", journal_of({"../mas98.rec"}), false, false},
-        {"the format before", "eqls-rec replacement 1\n" + pair98.substr(pair98.find('\n') + 1),
-         true, false},
-        {"a format to come", "eqls-rec replacement 3\n" + pair98.substr(pair98.find('\n') + 1),
+        {"the first format", "eqls-rec replacement 1\n" + lines98, true, false},
+        {"the format before", "eqls-rec replacement 2\n" + lines98, true, false},
+        {"the format before with an inode",
+         "eqls-rec replacement 2\n" + pair98.substr(pair98.find('\n') + 1), false, false},
+        {"a format to come", "eqls-rec replacement 4\n" + pair98.substr(pair98.find('\n') + 1),
          false, false},
         {"empty", "", false, false},
     };

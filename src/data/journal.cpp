@@ -1,6 +1,7 @@
 #include "data/journal.hpp"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ull;
 constexpr std::size_t kBlock = 32;  // four lanes of eight bytes
 constexpr const char* kFirstLineBytes = "eqls-rec replacement 1";
 constexpr const char* kFirstLineLanes = "eqls-rec replacement 2";
+constexpr const char* kFirstLineInodes = "eqls-rec replacement 3";
 
 std::uint64_t round(std::uint64_t lane, std::uint64_t word) {
     return std::rotl(lane + word * kPrime2, 31) * kPrime1;
@@ -87,10 +89,10 @@ std::uint64_t content_hash(const unsigned char* data, std::size_t size, HashKind
 
 std::string journal_text(const std::vector<JournalEntry>& entries) {
     std::ostringstream out;
-    out << kFirstLineLanes << '\n';
+    out << kFirstLineInodes << '\n';
     for (const JournalEntry& e : entries)
-        out << e.temporary << ' ' << e.name << ' ' << e.size << ' ' << e.hash << ' ' << e.old
-            << '\n';
+        out << e.temporary << ' ' << e.name << ' ' << e.size << ' ' << e.hash << ' ' << e.old << ' '
+            << e.old_dev << ' ' << e.old_ino << '\n';
     out << "end\n";
     return out.str();
 }
@@ -98,9 +100,11 @@ std::string journal_text(const std::vector<JournalEntry>& entries) {
 std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text) {
     std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || (line != kFirstLineBytes && line != kFirstLineLanes))
+    if (!std::getline(in, line) ||
+        (line != kFirstLineBytes && line != kFirstLineLanes && line != kFirstLineInodes))
         return std::nullopt;
     const HashKind kind = line == kFirstLineBytes ? HashKind::Bytes : HashKind::Lanes;
+    const bool inodes = line == kFirstLineInodes;
     std::vector<JournalEntry> entries;
     while (std::getline(in, line)) {
         if (line == "end") {
@@ -111,8 +115,10 @@ std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text) 
         JournalEntry e;
         e.kind = kind;
         std::string rest;
-        if (!(fields >> e.temporary >> e.name >> e.size >> e.hash >> e.old) || (fields >> rest))
+        if (!(fields >> e.temporary >> e.name >> e.size >> e.hash >> e.old) ||
+            (inodes && !(fields >> e.old_dev >> e.old_ino)) || (fields >> rest))
             return std::nullopt;
+        e.has_inode = inodes;
         // Only names of this folder, never a path elsewhere; a NUL would
         // make the system calls act on a shorter name than the one checked.
         for (const std::string* n : {&e.temporary, &e.name, &e.old})
@@ -124,18 +130,99 @@ std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text) 
     return std::nullopt;
 }
 
-std::optional<std::vector<JournalEntry>> read_journal(int dirfd) {
+namespace {
+
+const char* kind_of(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    return "not a regular file";
+}
+
+std::string owner_name(uid_t uid) {
+    const passwd* p = ::getpwuid(uid);
+    return p ? p->pw_name : "uid " + std::to_string(uid);
+}
+
+Journal untrusted(std::string why) {
+    Journal j;
+    j.state = Journal::State::Untrusted;
+    j.why = std::move(why);
+    return j;
+}
+
+// Why the entries are not what a build writes for one year's pair in this
+// folder; empty when they are.
+std::string names_fault(int dirfd, const std::vector<JournalEntry>& entries, std::string& year) {
+    year = year_of(entries.front().name);
+    std::vector<std::string> seen;
+    for (const JournalEntry& e : entries) {
+        if (year.empty() || year_of(e.name) != year ||
+            std::find(seen.begin(), seen.end(), e.name) != seen.end())
+            return "it names " + e.name + ", which is not a file of one pair";
+        seen.push_back(e.name);
+        if (e.temporary != kTemporaryPrefix + e.name)
+            return "it names " + e.temporary + ", which is not the temporary of " + e.name;
+        if (e.old != "-" && e.old != kOldPrefix + e.name)
+            return "it names " + e.old + ", which is not the second name of " + e.name;
+        for (const std::string* n : {&e.temporary, &e.name, &e.old}) {
+            struct stat st;
+            if (*n == "-" || ::fstatat(dirfd, n->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (!S_ISREG(st.st_mode)) return *n + " is " + kind_of(st.st_mode);
+            if (n == &e.old && e.has_inode && (st.st_dev != e.old_dev || st.st_ino != e.old_ino))
+                return *n + " is another file than the one the build kept";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Journal examine_journal(int dirfd) {
+    // Judged by its name first, which needs no right to read it: a build
+    // writes its journal for its own user only.
+    struct stat st;
+    if (::fstatat(dirfd, kJournalName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Journal{} : untrusted(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return untrusted(std::string("it is ") + kind_of(st.st_mode));
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return untrusted("it is owned by " + owner_name(st.st_uid) + ", another user");
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) return untrusted("others than its owner may write it");
+    Journal j;
+    const int fd = ::openat(dirfd, kJournalName, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != EACCES) return untrusted(std::strerror(errno));
+        j.state = Journal::State::Unreadable;
+        return j;
+    }
     // A journal is a few lines; a bigger file is no journal of ours.
     std::string text(4096, '\0');
-    const int fd = ::openat(dirfd, kJournalName, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    ssize_t n;
-    do {
-        n = ::read(fd, text.data(), text.size());
-    } while (n < 0 && errno == EINTR);
+    struct stat opened;
+    ssize_t n = -1;
+    if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino) {
+        do {
+            n = ::read(fd, text.data(), text.size());
+        } while (n < 0 && errno == EINTR);
+    }
     ::close(fd);
-    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return parse_journal(text);
+    if (n < 0) return untrusted("it changed while it was read");
+    text.resize(static_cast<std::size_t>(n));
+    auto entries = parse_journal(text);
+    if (!entries) {
+        j.state = Journal::State::CutShort;
+        return j;
+    }
+    const std::string why = names_fault(dirfd, *entries, j.year);
+    if (!why.empty()) return untrusted(why);
+    j.state = Journal::State::Trusted;
+    j.entries = std::move(*entries);
+    return j;
+}
+
+std::optional<std::vector<JournalEntry>> read_journal(int dirfd) {
+    Journal j = examine_journal(dirfd);
+    if (j.state != Journal::State::Trusted) return std::nullopt;
+    return std::move(j.entries);
 }
 
 std::string year_of(std::string_view name) {
@@ -148,15 +235,16 @@ std::string year_of(std::string_view name) {
 
 std::optional<std::vector<JournalEntry>> pending_journal(int dirfd, std::string_view year) {
     if (year.empty()) return std::nullopt;
-    auto entries = read_journal(dirfd);
-    if (!entries) return std::nullopt;
-    for (const JournalEntry& e : *entries)
-        if (year_of(e.name) == year) return entries;
-    return std::nullopt;
+    Journal j = examine_journal(dirfd);
+    if (j.state != Journal::State::Trusted || j.year != year) return std::nullopt;
+    return std::move(j.entries);
 }
 
 bool journal_pending(int dirfd, std::string_view year) {
-    return pending_journal(dirfd, year).has_value();
+    if (year.empty()) return false;
+    const Journal j = examine_journal(dirfd);
+    return j.state == Journal::State::Untrusted || j.state == Journal::State::Unreadable ||
+           (j.state == Journal::State::Trusted && j.year == year);
 }
 
 std::string replaced_names(const std::vector<JournalEntry>& entries) {
@@ -173,6 +261,11 @@ std::string cut_short_text(const std::vector<JournalEntry>& entries) {
 std::string repair_text(const std::string& dir, std::string_view year) {
     return "run \"eqls-rec check " + dir + " " + std::string(year) +
            "\" as someone who may write there";
+}
+
+std::string untrusted_text(const Journal& journal, const std::string& dir, std::string_view year) {
+    return "not trusted: " + journal.why + "; have its owner or root run \"eqls-rec check " + dir +
+           " " + std::string(year.empty() ? "YY" : year) + "\"";
 }
 
 bool holds_new_bytes(int dirfd, const std::string& name, const JournalEntry& entry) {

@@ -82,9 +82,13 @@ void unregister_mapping(const void* base) {
 }  // namespace
 
 bool RecordFile::open(const char* path) {
+    return open_at(AT_FDCWD, path);
+}
+
+bool RecordFile::open_at(int dirfd, const char* name) {
     close();
     // Read-only, and never blocking on a FIFO: only a regular file is a data file.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(dirfd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     const bool mapped = map(fd);
     ::close(fd);

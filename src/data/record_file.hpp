@@ -14,6 +14,8 @@ public:
     ~RecordFile() { close(); }
 
     bool open(const char* path);
+    // The file name in the folder open as dirfd, opened and then mapped.
+    bool open_at(int dirfd, const char* name);
     // Maps the regular file open as fd, which stays open for its owner: the
     // file checked through fd is the one mapped.
     bool map(int fd);

@@ -157,14 +157,17 @@ int run_build(const BuildRequest& request, std::FILE* err) {
         return 1;
     }
     FolderLock lock;
-    if (!lock.acquire(request.out_dir, FolderLock::Exclusive, request.wait, why)) {
+    if (!lock.open(request.out_dir, why) || !lock.lock_build(request.wait, why)) {
         if (lock.busy())
             why = request.out_dir +
                   ": another build is writing into this folder; try again when it is done";
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;
     }
-    if (!recover_folder(request.out_dir, lock.fd(), err)) return 1;
+    lock.lock_pair(true, true);
+    const bool recovered = recover_folder(request.out_dir, lock.fd(), err, request.year);
+    lock.unlock_pair();
+    if (!recovered) return 1;
     // In one write: standard error is unbuffered, and a directory of many
     // repeated names would otherwise make a system call for each line.
     std::fwrite(files.warnings.data(), 1, files.warnings.size(), err);

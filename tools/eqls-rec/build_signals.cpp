@@ -4,10 +4,13 @@
 
 #include <cstdio>
 
+#include "data/folder.hpp"
+
 namespace rectool {
 namespace {
 
-// What the signal handler removes: the temporary files of the build running.
+// What the signal handler removes: the temporary files of the build running,
+// and its build lock.
 // Fixed arrays, since the handler may only make async-signal-safe calls.
 struct Pending {
     int dirfd = -1;
@@ -18,6 +21,7 @@ Pending g_pending;
 extern "C" void remove_temporaries_and_exit(int sig) {
     for (const char* name : g_pending.names)
         if (name[0]) ::unlinkat(g_pending.dirfd, name, 0);
+    ::unlinkat(g_pending.dirfd, rec::kBuildLockName, 0);
     ::_exit(128 + sig);
 }
 

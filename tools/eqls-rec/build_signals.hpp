@@ -1,6 +1,7 @@
 // The signals that stop a build while it writes the new pair: INT, TERM and
-// HUP remove the temporary files written so far and end the process with 128
-// + the signal, and while the files are renamed they wait.
+// HUP remove the temporary files written so far and the build lock, and end
+// the process with 128 + the signal, and while the files are renamed they
+// wait.
 #pragma once
 
 #include <csignal>

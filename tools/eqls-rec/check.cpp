@@ -198,17 +198,21 @@ int run_check(const std::string& dir, const std::string& year, std::FILE* out, s
     // person file's.
     Source directories;
     std::string directories_why;
-    const bool directories_read = read_source(dir + "/sub" + year + ".rec", directories,
-                                              directories_why, kDirectoryFileLimit);
+    const std::string directories_name = "sub" + year + ".rec";
+    const bool directories_read =
+        read_source_at(lock.at(), lock.name_of(directories_name), dir + "/" + directories_name,
+                       directories, directories_why, kDirectoryFileLimit);
     const std::vector<std::string_view> names =
         directories_read ? readable_names(directories.text) : std::vector<std::string_view>{};
     // The person file is mapped, not copied: every byte of it is judged
     // once.
-    const std::string persons_path = dir + "/mas" + year + ".rec";
+    const std::string persons_name = "mas" + year + ".rec";
+    const std::string persons_path = dir + "/" + persons_name;
     HeldBytes person_bytes;
     std::string why;
     std::optional<std::vector<bool>> held;
-    if (hold_bytes(persons_path, kPersonFileLimit, person_bytes, why)) {
+    if (hold_bytes_at(lock.at(), lock.name_of(persons_name), persons_path, kPersonFileLimit,
+                      person_bytes, why)) {
         const CheckedFile persons{persons_path, person_bytes.text, person_bytes.ignored};
         report_ignored(persons, "a person file", problems);
         held = check_persons(persons, names, problems, warnings);

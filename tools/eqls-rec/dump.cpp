@@ -87,14 +87,15 @@ bool dump_text(std::string_view bytes, DumpText& dump, std::string& why) {
 int run_dump(const std::string& path, std::FILE* out, std::FILE* err, bool wait) {
     FolderLock lock;
     const std::size_t slash = path.rfind('/');
+    const std::string name = path.substr(slash + 1);
     if (!lock_for_reading(slash == std::string::npos ? "."
                           : slash == 0               ? "/"
                                                      : path.substr(0, slash),
-                          rec::year_of(path.substr(slash + 1)), wait, lock, err))
+                          rec::year_of(name), wait, lock, err))
         return 1;
     HeldBytes held;
     std::string why;
-    if (!hold_bytes(path, kPersonFileLimit, held, why)) {
+    if (!hold_bytes_at(lock.at(), lock.name_of(name), path, kPersonFileLimit, held, why)) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;
     }

@@ -1,46 +1,44 @@
 #include "folder_lock.hpp"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 namespace rectool {
 
-FolderLock::~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
+bool FolderLock::open(const std::string& dir, std::string& why) {
+    dir_ = dir;
+    if (folder_.open(dir)) return true;
+    why = dir + ": " + std::strerror(errno);
+    return false;
 }
 
-bool FolderLock::acquire(const std::string& dir, Mode mode, bool wait, std::string& why) {
+rec::Patience FolderLock::patience(bool wait, std::FILE* err) const {
+    if (!wait) return rec::kNoWait;
+    rec::Patience p = rec::kWaitOnAndOn;
+    if (err)
+        p.after_a_second = [this, err] {
+            const long pid = rec::build_pid(fd());
+            std::fprintf(err,
+                         "eqls-rec: waiting for a build in %s%s to finish; --no-wait "
+                         "refuses instead\n",
+                         dir_.c_str(), pid ? (" (pid " + std::to_string(pid) + ")").c_str() : "");
+        };
+    return p;
+}
+
+bool FolderLock::lock_build(bool wait, std::string& why, std::FILE* err) {
     busy_ = false;
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        why = dir + ": " + std::strerror(errno);
-        return false;
-    }
-    int rc;
-    do {
-        rc = ::flock(fd, (mode == Exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB));
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        busy_ = errno == EWOULDBLOCK;
-        why = dir + ": " + std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-    return true;
+    if (build_.acquire(fd(), patience(wait, err))) return true;
+    busy_ = errno == EWOULDBLOCK;
+    why = dir_ + "/" + rec::kBuildLockName + ": " + std::strerror(errno);
+    return false;
 }
 
-bool FolderLock::change(Mode mode, bool wait) {
-    int rc;
-    do {
-        rc = ::flock(fd_, (mode == Exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB));
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0;
+bool FolderLock::lock_pair(bool exclusive, bool wait, std::FILE* err) {
+    busy_ = false;
+    if (rec::lock_pair(fd(), exclusive, patience(wait, err))) return true;
+    busy_ = errno == EWOULDBLOCK;
+    return false;
 }
 
 }  // namespace rectool

@@ -1,35 +1,52 @@
-// A lock on a folder, held while it lives: exclusive for a build, which
-// replaces files there, shared for the commands that only read them.
+// The folder a command works in, opened once, and its locks: the build lock
+// that keeps builds apart, the pair's lock that readers take shared.
 #pragma once
 
+#include <fcntl.h>
+
+#include <cstdio>
 #include <string>
+
+#include "data/folder.hpp"
 
 namespace rectool {
 
 class FolderLock {
 public:
-    enum Mode { Shared, Exclusive };
-
     FolderLock() = default;
-    ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // Opens dir and locks it, waiting for other holders unless told not to.
-    // False, with "dir: reason" in why; busy() then tells a lock that was
-    // held by another process from a folder that could not be opened.
-    bool acquire(const std::string& dir, Mode mode, bool wait, std::string& why);
-    // Changes the mode of a lock already held, waiting for other holders
-    // unless told not to. The change is not atomic: another process may take
-    // the lock between the old mode and the new one, and a change that fails
-    // leaves no lock held.
-    bool change(Mode mode, bool wait = true);
+    // Opens dir; false, with "dir: reason" in why.
+    bool open(const std::string& dir, std::string& why);
+    // The folder, open once; -1 before open().
+    int fd() const { return folder_.fd(); }
+    // Where a file of the folder is opened from: the folder, or where it
+    // could not be opened (so that the open says why) the current one, the
+    // name then the path.
+    int at() const { return fd() >= 0 ? fd() : AT_FDCWD; }
+    std::string name_of(const std::string& name) const {
+        return fd() >= 0 ? name : dir_ + "/" + name;
+    }
+    const std::string& dir() const { return dir_; }
+
+    // The build lock, waiting for another build unless told not to; false
+    // with "dir: reason" in why, busy() then telling a build that holds it.
+    // A reading command (err given) says once, after a second, which build
+    // it waits for.
+    bool lock_build(bool wait, std::string& why, std::FILE* err = nullptr);
+    void unlock_build() { build_.release(); }
+    // The pair's lock, shared or exclusive, waiting as lock_build does.
+    bool lock_pair(bool exclusive, bool wait, std::FILE* err = nullptr);
+    bool unlock_pair() { return rec::unlock_pair(fd()); }
     bool busy() const { return busy_; }
-    // The folder, open for reading while the lock is held; -1 before.
-    int fd() const { return fd_; }
 
 private:
-    int fd_ = -1;
+    rec::Patience patience(bool wait, std::FILE* err) const;
+
+    std::string dir_;
+    rec::Folder folder_;
+    rec::BuildLock build_;
     bool busy_ = false;
 };
 

@@ -14,9 +14,9 @@ namespace rectool {
 
 class ReaderFiles {
 public:
-    // Takes the folder's lock for reading (waiting for a build where wait
-    // says so), opens DIR/masYY.rec, checks its header, then opens
-    // DIR/subYY.rec; a failure is told on err as "eqls-rec: " and the
+    // Opens the folder once and takes its lock for reading (waiting for a
+    // build where wait says so), opens masYY.rec there, checks its header,
+    // then opens subYY.rec; a failure is told on err as "eqls-rec: " and the
     // reader's message. The lock is held as long as the files.
     ReaderFiles(const std::string& dir, const std::string& year, bool wait, std::FILE* err);
     ReaderFiles(const ReaderFiles&) = delete;

@@ -69,23 +69,39 @@ bool undo(int dirfd, const std::vector<JournalEntry>& entries) {
 }
 
 // The old files' second names and then the journal: the replacement is over.
-// False, with errno set, when the journal stays.
-bool close_journal(int dirfd, const std::vector<JournalEntry>& entries) {
+// False, with errno set and the names that stay in left, when one stays.
+bool close_journal(int dirfd, const std::vector<JournalEntry>& entries,
+                   std::vector<std::string>* left = nullptr) {
+    int error = 0;
+    const auto remove = [&](const std::string& name) {
+        if (::unlinkat(dirfd, name.c_str(), 0) == 0 || errno == ENOENT) return;
+        error = errno;
+        if (left) left->push_back(name);
+    };
     for (const JournalEntry& e : entries)
-        if (e.old != "-") remove_if_there(dirfd, e.old);
-    const bool removed = ::unlinkat(dirfd, kJournalName, 0) == 0 || errno == ENOENT;
-    const int error = errno;
+        if (e.old != "-") remove(e.old);
+    remove(kJournalName);
     sync_folder(dirfd);
     errno = error;
-    return removed;
+    return error == 0;
 }
 
+// "a, b and c".
+std::string listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
+// Readable and writable by its owner only, whatever the umask: a journal
+// that others may write is not obeyed.
 bool write_journal(int dirfd, const std::vector<JournalEntry>& entries) {
     const std::string text = rec::journal_text(entries);
     remove_if_there(dirfd, kJournalName);
     std::string note;
     return write_synced(dirfd, kJournalName, reinterpret_cast<const unsigned char*>(text.data()),
-                        text.size(), nullptr, note) &&
+                        text.size(), nullptr, note, nullptr, 0600) &&
            sync_folder(dirfd);
 }
 
@@ -146,8 +162,8 @@ std::string repair(const std::string& dir, const std::vector<JournalEntry>& entr
 // which; false when the folder cannot be changed. A journal cut short was
 // being written when its build stopped, before any rename: it is swept away
 // with the temporaries.
-bool settle_journal(const std::string& dir, int dirfd, std::FILE* err) {
-    const auto entries = rec::read_journal(dirfd);
+bool settle_journal(const std::string& dir, int dirfd, const std::vector<JournalEntry>* entries,
+                    std::FILE* err) {
     if (!entries) return true;
     std::string missing;
     for (const JournalEntry& e : *entries) {
@@ -180,6 +196,24 @@ void say_busy(const std::string& dir, std::FILE* err) {
     std::fprintf(err,
                  "eqls-rec: %s: a build is writing into this folder; try again when it is done\n",
                  dir.c_str());
+}
+
+void say_untrusted(const std::string& dir, const rec::Journal& journal, std::string_view year,
+                   std::FILE* err) {
+    std::fprintf(err, "eqls-rec: %s/%s: %s\n", dir.c_str(), kJournalName,
+                 rec::untrusted_text(journal, dir, year).c_str());
+}
+
+// The start of a line about a journal this user may not read.
+std::string unreadable(const std::string& dir) {
+    return "eqls-rec: " + dir + ": a build left a replacement cut short, in a journal that this " +
+           "user may not read";
+}
+
+// Whether a build stopped in the folder may have left anything there,
+// counting a build lock, which its holder removes.
+bool anything_left(int dirfd) {
+    return !leftovers(dirfd).empty() || exists(dirfd, rec::kBuildLockName);
 }
 
 }  // namespace
@@ -231,40 +265,79 @@ bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>
     HoldSignals hold;
     CleanupOnSignal::forget();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const JournalEntry& e = entries[i];
-        if (e.old != "-" && !keep_old(dirfd, e.name, olds[i], e.old)) {
+        JournalEntry& e = entries[i];
+        struct stat kept;
+        if (e.old != "-" && (!keep_old(dirfd, e.name, olds[i], e.old) ||
+                             ::fstatat(dirfd, e.old.c_str(), &kept, AT_SYMLINK_NOFOLLOW) != 0)) {
             failed(dir, e.name, why);
             discard(dirfd, entries);
             return false;
         }
+        if (e.old != "-") e.old_dev = kept.st_dev, e.old_ino = kept.st_ino;
     }
+    // Readers open the pair while the journal does not exist: its whole life
+    // is under the pair's lock.
+    rec::lock_pair(dirfd, true, rec::kWaitOnAndOn);
     if (!write_journal(dirfd, entries)) {
         failed(dir, kJournalName, why);
         discard(dirfd, entries);
+        rec::unlock_pair(dirfd);
         return false;
     }
     fault_point("before-renames");
+    const std::string year = rec::year_of(entries.front().name);
     std::string failed_name;
     if (!renames(dirfd, entries, failed_name)) {
         failed(dir, failed_name.empty() ? "." : failed_name, why);
         // Where the old files cannot be put back, the journal stays for the
-        // next run.
-        if (undo(dirfd, entries)) close_journal(dirfd, entries);
+        // next command, and the folder may hold a new file beside an old one.
+        if (!undo(dirfd, entries))
+            why += "; the old files could not be put back (" + std::string(std::strerror(errno)) +
+                   "): " + dir + " is left pending, maybe with a new file beside an old one; " +
+                   rec::repair_text(dir, year);
+        else if (!close_journal(dirfd, entries))
+            why += "; the old files are back, but " + std::string(kJournalName) +
+                   " is left; the next eqls-rec command there settles it";
+        rec::unlock_pair(dirfd);
         return false;
     }
     fault_point("after-renames");
-    close_journal(dirfd, entries);
+    std::vector<std::string> left;
+    const bool closed = close_journal(dirfd, entries, &left);
+    const int error = errno;
+    rec::unlock_pair(dirfd);
     for (std::size_t i = 0; i < files.size(); ++i)
         if (!notes[i].empty())
             std::fprintf(err, "eqls-rec: %s/%s: %s\n", dir.c_str(), files[i].name.c_str(),
                          notes[i].c_str());
+    if (!closed) {
+        why = dir + ": the new " + rec::replaced_names(entries) + " are in place, but " +
+              listed(left) + (left.size() == 1 ? " is" : " are") + " left (" +
+              std::strerror(error) + "); the next eqls-rec command there (or \"eqls-rec check " +
+              dir + " " + year + "\") settles " + (left.size() == 1 ? "it" : "them");
+        return false;
+    }
     return true;
 }
 
-bool recover_folder(const std::string& dir, int dirfd, std::FILE* err) {
+bool recover_folder(const std::string& dir, int dirfd, std::FILE* err, std::string_view year) {
+    const rec::Journal journal = rec::examine_journal(dirfd);
+    // Nothing is renamed or removed on the word of a journal that another
+    // could have written, nor swept from beside it.
+    if (journal.state == rec::Journal::State::Untrusted) {
+        say_untrusted(dir, journal, year, err);
+        return false;
+    }
+    if (journal.state == rec::Journal::State::Unreadable) {
+        std::fprintf(err, "%s; %s\n", unreadable(dir).c_str(),
+                     rec::repair_text(dir, year.empty() ? "YY" : year).c_str());
+        return false;
+    }
     // A journal that cannot be settled keeps every file it names for a run
     // that can change the folder.
-    if (exists(dirfd, kJournalName) && !settle_journal(dir, dirfd, err)) return false;
+    if (journal.state == rec::Journal::State::Trusted &&
+        !settle_journal(dir, dirfd, &journal.entries, err))
+        return false;
     bool removed = false;
     for (const std::string& name : leftovers(dirfd)) {
         if (::unlinkat(dirfd, name.c_str(), 0) == 0) {
@@ -285,40 +358,56 @@ bool recover_folder(const std::string& dir, int dirfd, std::FILE* err) {
 bool lock_for_reading(const std::string& dir, const std::string& year, bool wait, FolderLock& lock,
                       std::FILE* err) {
     std::string why;
-    if (!lock.acquire(dir, FolderLock::Shared, wait, why)) {
-        if (lock.busy()) say_busy(dir, err);
-        return !lock.busy();
-    }
-    // The lock is let go between its modes, so a build may run and stop in
-    // between: the folder is looked at again each time the shared lock is back.
-    for (;;) {
-        const int fd = lock.fd();
-        if (leftovers(fd).empty()) return true;
-        const bool pending = rec::journal_pending(fd, year);
-        if (!may_write(fd)) {
-            if (pending) {
-                const auto entries = rec::read_journal(fd);
+    // Where the folder cannot be opened, the reads say why.
+    if (!lock.open(dir, why)) return true;
+    const int fd = lock.fd();
+    // Settled once at most: what stays after that is said and left.
+    for (bool settled = false;; settled = true) {
+        if (!lock.lock_pair(false, wait, err)) {
+            if (lock.busy())
+                say_busy(dir, err);
+            else
+                std::fprintf(err, "eqls-rec: %s: cannot lock the folder for reading: %s\n",
+                             dir.c_str(), std::strerror(errno));
+            return false;
+        }
+        const rec::Journal journal = rec::examine_journal(fd);
+        if (journal.state == rec::Journal::State::Untrusted) {
+            say_untrusted(dir, journal, year, err);
+            return false;
+        }
+        const bool unread = journal.state == rec::Journal::State::Unreadable;
+        const bool pending = unread || (journal.state == rec::Journal::State::Trusted &&
+                                        !year.empty() && journal.year == year);
+        if (settled || !anything_left(fd)) return !pending;
+        if (!may_write(fd) || (unread && pending)) {
+            if (unread)
+                std::fprintf(err, "%s; %s\n", unreadable(dir).c_str(),
+                             rec::repair_text(dir, year.empty() ? "YY" : year).c_str());
+            else if (pending)
                 std::fprintf(err, "%s; this user may not write there to settle it%s\n",
-                             cut_short(dir, *entries).c_str(), repair(dir, *entries).c_str());
-            }
+                             cut_short(dir, journal.entries).c_str(),
+                             repair(dir, journal.entries).c_str());
             return !pending;
         }
-        if (!lock.change(FolderLock::Exclusive, wait)) {
-            say_busy(dir, err);
+        // The build lock comes before the pair's, as in a build: the shared
+        // lock is let go meanwhile. A build that runs keeps its files; the
+        // journal of one that stopped is settled.
+        lock.unlock_pair();
+        if (!lock.lock_build(pending && wait, why, err)) {
+            if (!pending) continue;
+            if (lock.busy())
+                say_busy(dir, err);
+            else
+                std::fprintf(err, "eqls-rec: %s\n", why.c_str());
             return false;
         }
-        recover_folder(dir, fd, err);
-        const bool settled = !rec::journal_pending(fd, year);
-        // Without the shared lock back, a build could replace the pair under
-        // the reading.
-        if (!lock.change(FolderLock::Shared)) {
-            std::fprintf(err, "eqls-rec: %s: cannot lock the folder for reading: %s\n", dir.c_str(),
-                         std::strerror(errno));
-            return false;
-        }
+        lock.lock_pair(true, true);
+        const bool recovered = recover_folder(dir, fd, err, year);
+        lock.unlock_pair();
+        lock.unlock_build();
         // Where it stays, recover_folder has said why and what repairs it.
-        if (!settled) return false;
-        if (!rec::journal_pending(fd, year)) return true;
+        if (!recovered) return false;
     }
 }
 

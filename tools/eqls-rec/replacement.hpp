@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "folder_lock.hpp"
@@ -22,34 +23,38 @@ struct NewFile {
     const std::vector<unsigned char>* bytes;
 };
 
-// Writes and renames the files into the folder open as dirfd, its lock held
-// exclusively. A new file takes the mode, owner and group of the file it
-// replaces, or 0666 less the umask; an owner or group this user may not give
-// is said on err after the files are in place, and the build goes on. A file
-// in place that is not a regular file (a symbolic link, say) is refused
-// before anything is written. INT, TERM and HUP before the renames remove
-// the temporary files and end the process with 128 + the signal; one that
-// comes during the renames waits until both files are in place. False, with
-// "path: reason" in why, when anything fails, a full disk included; the old
-// files are then in place and nothing of the build is left.
+// Writes and renames the files into the folder open as dirfd, its build lock
+// held; the pair's lock is taken exclusively while the journal exists. A new file takes the mode,
+// owner and group of the file it replaces, or 0666 less the umask; an owner or group this user may
+// not give is said on err after the files are in place, and the build goes on. A file in place that
+// is not a regular file (a symbolic link, say) is refused before anything is written. INT, TERM and
+// HUP before the renames remove the temporary files and end the process with 128 + the signal; one
+// that comes during the renames waits until both files are in place. False, with "path: reason" in
+// why, when anything fails, a full disk included; the old files are then in place and nothing of
+// the build is left, or why says what is left and what settles it.
 bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>& files,
                    std::string& why, std::FILE* err);
 
-// Finishes or undoes the replacement that a journal in the folder describes
-// and removes whatever temporary file a stopped build left, saying what it
-// did on err. The folder's lock is held exclusively. False, after a line that
-// names the command that repairs it, when a journal stays pending.
-bool recover_folder(const std::string& dir, int dirfd, std::FILE* err);
+// Finishes or undoes the replacement that a trusted journal in the folder
+// describes and removes whatever temporary file a stopped build left, saying
+// what it did on err. The build lock and the pair's lock are held
+// exclusively. False, after a line that names the command that repairs it,
+// when a journal stays pending, and when the journal is not trusted: then
+// nothing is renamed or removed. year names the pair in that line where the
+// journal does not.
+bool recover_folder(const std::string& dir, int dirfd, std::FILE* err, std::string_view year = {});
 
 // For a command that reads the pair of year code year in dir (an empty year
-// for a file of no pair): takes the folder's lock shared, waiting for a
-// build there to end unless wait is false, so that no build replaces the
-// files while they are read. Where a journal of that pair is pending, the
-// replacement is finished or undone first under the exclusive lock. False,
-// after one line on err, when the command must not read: the folder is
-// busy and wait is false, or the pair's replacement was cut short and this
-// user cannot settle it. A folder that cannot be opened is left for the
-// reads to report.
+// for a file of no pair): opens the folder once and takes the pair's lock
+// shared, waiting for a build's renames unless wait is false (saying after
+// a second which build it waits for), so that no build replaces the files
+// while they are read; every file is then opened relative to lock.fd().
+// Where a journal of that pair is pending, or a stopped build left files,
+// the folder is settled first under the build lock and the exclusive lock.
+// False, after one line on err, when the command must not read: the folder
+// cannot be opened, it is busy and wait is false, its journal is not
+// trusted, or the pair's replacement was cut short and this user cannot
+// settle it.
 bool lock_for_reading(const std::string& dir, const std::string& year, bool wait, FolderLock& lock,
                       std::FILE* err);
 

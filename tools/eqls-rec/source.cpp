@@ -96,18 +96,23 @@ std::optional<std::size_t> checked_size(const std::string& path, const Fd& fd,
 }
 
 // Without O_NONBLOCK, opening a FIFO waits for a writer.
-int open_input(const std::string& path) {
-    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+int open_input(int dirfd, const std::string& name) {
+    return ::openat(dirfd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 }  // namespace
 
 bool read_source(const std::string& path, Source& source, std::string& why,
                  const ReadLimit& limit) {
+    return read_source_at(AT_FDCWD, path, path, source, why, limit);
+}
+
+bool read_source_at(int dirfd, const std::string& name, const std::string& path, Source& source,
+                    std::string& why, const ReadLimit& limit) {
     source.path = path;
     source.text.clear();
     source.ignored = 0;
-    const Fd fd(open_input(path));
+    const Fd fd(open_input(dirfd, name));
     const std::optional<std::size_t> checked = checked_size(path, fd, limit, why);
     if (!checked) return false;
     const std::size_t size = *checked;
@@ -138,7 +143,7 @@ bool read_source(const std::string& path, Source& source, std::string& why,
 
 bool map_source(const std::string& path, RecordFile& file, std::string& why,
                 const ReadLimit& limit) {
-    const Fd fd(open_input(path));
+    const Fd fd(open_input(AT_FDCWD, path));
     if (!checked_size(path, fd, limit, why)) return false;
     errno = 0;
     if (file.map(fd.get())) return true;
@@ -148,14 +153,19 @@ bool map_source(const std::string& path, RecordFile& file, std::string& why,
 
 bool hold_bytes(const std::string& path, const ReadLimit& limit, HeldBytes& held,
                 std::string& why) {
-    if (held.mapped.open(path.c_str()) && held.mapped.size() > 0) {
+    return hold_bytes_at(AT_FDCWD, path, path, limit, held, why);
+}
+
+bool hold_bytes_at(int dirfd, const std::string& name, const std::string& path,
+                   const ReadLimit& limit, HeldBytes& held, std::string& why) {
+    if (held.mapped.open_at(dirfd, name.c_str()) && held.mapped.size() > 0) {
         const std::size_t size = held.mapped.size();
         held.text = std::string_view(held.mapped.bytes(0, std::min(size, limit.bytes)),
                                      std::min(size, limit.bytes));
         held.ignored = size - held.text.size();
         return true;
     }
-    if (!read_source(path, held.read, why, limit)) return false;
+    if (!read_source_at(dirfd, name, path, held.read, why, limit)) return false;
     held.text = held.read.text;
     held.ignored = held.read.ignored;
     return true;

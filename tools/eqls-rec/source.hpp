@@ -42,6 +42,9 @@ extern const ReadLimit kNamesLimit;
 // False, with "path: reason" in why, when the file cannot be read, is not a
 // regular file (a device, a FIFO, a folder) or is refused for its size.
 bool read_source(const std::string& path, Source& source, std::string& why, const ReadLimit& limit);
+// The same for the file name in the folder open as dirfd, reported as path.
+bool read_source_at(int dirfd, const std::string& name, const std::string& path, Source& source,
+                    std::string& why, const ReadLimit& limit);
 
 // The file checked as read_source checks it (limit.refusal must name the
 // limit), then mapped into file instead of read: the profiles, megabytes
@@ -64,5 +67,7 @@ struct HeldBytes {
 // The file at path held so, up to limit (one without a refusal); false, with
 // "path: reason" in why, where read_source would fail.
 bool hold_bytes(const std::string& path, const ReadLimit& limit, HeldBytes& held, std::string& why);
+bool hold_bytes_at(int dirfd, const std::string& name, const std::string& path,
+                   const ReadLimit& limit, HeldBytes& held, std::string& why);
 
 }  // namespace rectool

@@ -60,16 +60,18 @@ bool sync_folder(int dirfd) {
 }
 
 bool write_synced(int dirfd, const std::string& name, const unsigned char* data, std::size_t size,
-                  const struct stat* like, std::string& note, const char* step) {
+                  const struct stat* like, std::string& note, const char* step, mode_t mode) {
     // Readable by nobody else until it takes the old file's mode.
     const int fd =
-        ::openat(dirfd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, like ? 0600 : 0666);
+        ::openat(dirfd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                 like || mode ? 0600 : 0666);
     if (fd < 0) return false;
     const std::size_t half = size / 2;
     bool ok = recwriter::write_all(fd, data, half);
     if (ok && step) fault_point(step);
     ok = ok && recwriter::write_all(fd, data + half, size - half) &&
-         (!like || take_after(fd, *like, note)) && ::fsync(fd) == 0;
+         (!like || take_after(fd, *like, note)) && (!mode || ::fchmod(fd, mode) == 0) &&
+         ::fsync(fd) == 0;
     int saved = errno;
     if (::close(fd) != 0 && ok) ok = false, saved = errno;
     if (!ok) remove_if_there(dirfd, name);
@@ -80,7 +82,7 @@ bool write_synced(int dirfd, const std::string& name, const unsigned char* data,
 bool keep_old(int dirfd, const std::string& name, const struct stat& st, const std::string& old) {
     remove_if_there(dirfd, old);
     if (::linkat(dirfd, name.c_str(), dirfd, old.c_str(), 0) == 0) return true;
-    const int in = ::openat(dirfd, name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = ::openat(dirfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) return false;
     std::vector<unsigned char> bytes;
     unsigned char buffer[65536];

@@ -17,9 +17,12 @@ bool sync_folder(int dirfd);
 // Writes, syncs and closes a new file; it takes after the old file like, when
 // one is given (its owner, group and mode, as far as this user may), saying
 // in note what it could not keep. The test hook's step, if any, comes
-// half-way through the bytes. A file that cannot be written whole is removed.
+// half-way through the bytes. Without like, the file has mode 0666 less the
+// umask, or exactly `mode` where one is given. A file that cannot be written
+// whole is removed.
 bool write_synced(int dirfd, const std::string& name, const unsigned char* data, std::size_t size,
-                  const struct stat* like, std::string& note, const char* step = nullptr);
+                  const struct stat* like, std::string& note, const char* step = nullptr,
+                  mode_t mode = 0);
 
 // A second name for the old file, or a copy where the file system has no
 // links.
