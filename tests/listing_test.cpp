@@ -134,8 +134,12 @@ TEST_F(ListingParts, AFileCutShortUnderTheScanReadsZerosPastItsEnd) {
     ASSERT_EQ(truncate(path.c_str(), rec::person_offset(8500) + 100), 0);
     std::vector<std::vector<int>> listed;
     for (const char* word : kListedWords) listed.push_back(entries(word));
+    const int counted = totalstud;
     studptr.close();
     ASSERT_EQ(studopen("r"), 0);
+    // The open counts the records now present; the scan before kept the
+    // count it was opened with.
+    totalstud = counted;
     for (std::size_t w = 0; w < listed.size(); ++w)
         EXPECT_EQ(listed[w], seven_searches(kListedWords[w])) << kListedWords[w];
 }

@@ -231,44 +231,27 @@ TEST_F(MainMenu, EntriesRunTheirFeatureAndComeBack) {
 
 // While a journal of the pair's replacement is pending, a feature's open is
 // refused with the error box of a file that cannot be opened, and the main
-// menu comes back as it was. A build cut short while the listing's directory
-// is being chosen refuses the person file that the listing opens next.
+// menu comes back as it was. (A build cut short while the listing's
+// directory is being chosen is not seen by that listing: its person file was
+// opened with the directory file; the edition tests show that.)
 TEST_F(MainMenu, APendingJournalRefusesAFeaturesOpenAndGoesBack) {
-    const Script atlantis = {'A', 'T', 'L', 'A', 'N', 'T', 'I', 'S', Enter};
     const struct {
         const char* what;
         Script choose, same_bar;
-        bool journal_after_choosing;  // written at the first key after the feature's first open
         const char* box;
         const std::vector<std::string>* picture;  // the whole screen, text and colours
     } cases[] = {
-        {"the card", {'1'}, {}, false, "Cannot open Q.I.D record file!", &kPersonsRefused},
-        {"the listing", {'2'}, {Down}, false, "Cannot open directory record file!", nullptr},
-        {"the listing's persons",
-         Script{'2'} + atlantis,
-         {Down},
-         true,
-         "Cannot open Q.I.D record file!",
-         nullptr},
+        {"the card", {'1'}, {}, "Cannot open Q.I.D record file!", &kPersonsRefused},
+        {"the listing", {'2'}, {Down}, "Cannot open directory record file!", nullptr},
     };
     test::Legend legend = kMainColours;
     legend.letters.push_back({'e', 78});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(rec::kJournalName);
-        keys.on_read = nullptr;
         const auto menu_only = waiting(c.same_bar);
-        const auto write_journal = [] {
-            std::ofstream(rec::kJournalName, std::ios::binary)
-                << test::journal_of({"mas98.rec", "sub98.rec"});
-        };
-        const int first_read = keys.reads;
-        if (c.journal_after_choosing)
-            keys.on_read = [&] {
-                if (keys.reads == first_read + 1) write_journal();
-            };
-        else
-            write_journal();
+        std::ofstream(rec::kJournalName, std::ios::binary)
+            << test::journal_of({"mas98.rec", "sub98.rec"});
         const int bells = keys.bells;
         waiting(c.choose);
         EXPECT_EQ(keys.bells, bells + 1);

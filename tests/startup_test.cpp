@@ -2,14 +2,23 @@
 // screen and the closing screen.
 #include "shell/startup.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "common.hpp"
 #include "data/journal.hpp"
+#include "eqls_rec/program.hpp"
 #include "support/harness.hpp"
 
 namespace {
@@ -25,7 +34,7 @@ protected:
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        keys.on_read = [this] { seen.push_back(screen); };
+        if (!keys.on_read) keys.on_read = [this] { seen.push_back(screen); };
         try {
             start(static_cast<int>(args.size()), argv.data());
         } catch (const ExitCalled& e) {
@@ -207,23 +216,61 @@ const std::vector<std::string> kRefusedStartColours = {
 // opened, with the journal and the command that settles it on standard
 // error. The pair is the one typed (98), not the header's year (99); a
 // journal of another pair, or one cut short before any rename, is no concern.
+// A journal that another could have written refuses the start as well, and
+// the line says why it is not trusted. The line tells what was found when the
+// start failed, also when the journal is settled while the error box waits.
 TEST_F(Startup, APendingJournalOfThePairRefusesTheStart) {
-    const std::string folder = std::filesystem::canonical(dir.path()).string();
+    namespace fs = std::filesystem;
+    const std::string folder = fs::canonical(dir.path()).string();
     const std::string settle =
         " cut short; run \"eqls-rec check " + folder + " 98\" as someone who may write there";
+    const std::string untrusted = folder + "/.eqls-rec.journal: not trusted: ";
+    const std::string repair = "; have its owner or root run \"eqls-rec check " + folder + " 98\"";
     const std::string pair98 = test::journal_of({"mas98.rec", "sub98.rec"});
+    const auto nobody = rectest::nobody();
+    const bool as_root = ::geteuid() == 0 && nobody;
     const struct {
         const char* what;
         std::string journal;
         std::string refusal;  // empty: the main menu comes
+        std::function<void()> then = [] {};
+        bool settled_in_box = false;  // the journal goes while the error box waits
     } cases[] = {
         {"the pair's", pair98,
          folder + "/.eqls-rec.journal: a build left replacing mas98.rec and sub98.rec" + settle},
+        {"the pair's, settled during the error box", pair98,
+         folder + "/.eqls-rec.journal: a build left replacing mas98.rec and sub98.rec" + settle,
+         [] {}, true},
         {"its directory file's", test::journal_of({"sub98.rec"}),
          folder + "/.eqls-rec.journal: a build left replacing sub98.rec" + settle},
         {"another pair's", test::journal_of({"mas97.rec", "sub97.rec"}), ""},
         {"the header year's pair's", test::journal_of({"mas99.rec", "sub99.rec"}), ""},
         {"cut short before its end", pair98.substr(0, pair98.size() - 4), ""},
+        {"another user's", pair98,
+         as_root ? untrusted + "it is owned by nobody, another user" + repair : "",
+         [&] {
+             if (as_root) (void)!::chown(rec::kJournalName, nobody->uid, nobody->gid);
+         }},
+        {"writable by its group", pair98, untrusted + "others than its owner may write it" + repair,
+         [] { ::chmod(rec::kJournalName, 0660); }},
+        {"naming a file outside the pair",
+         std::regex_replace(pair98, std::regex("\\.eqls-rec-old\\.mas98\\.rec"), "notes.txt"),
+         untrusted + "it names notes.txt, which is not the second name of mas98.rec" + repair},
+        {"a link", pair98, untrusted + "it is a symbolic link" + repair,
+         [] {
+             fs::rename(rec::kJournalName, "journal");
+             fs::create_symlink("journal", rec::kJournalName);
+         }},
+        {"a folder", "", untrusted + "it is a folder" + repair,
+         [] {
+             fs::remove(rec::kJournalName);
+             fs::create_directory(rec::kJournalName);
+         }},
+        {"a FIFO", "", untrusted + "it is a FIFO" + repair,
+         [] {
+             fs::remove(rec::kJournalName);
+             ::mkfifo(rec::kJournalName, 0600);
+         }},
     };
     recwriter::PersonFileOptions options;
     options.year = "99";
@@ -231,7 +278,11 @@ TEST_F(Startup, APendingJournalOfThePairRefusesTheStart) {
     dir.write("sub98.rec", recwriter::directory_file({"ATLANTIS"}));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        fs::remove_all(rec::kJournalName);
+        fs::remove("journal");
         std::ofstream(rec::kJournalName, std::ios::binary) << c.journal;
+        c.then();
+        keys.on_read = nullptr;
         seen.clear();
         screen = con::Screen();
         if (c.refusal.empty()) {
@@ -243,6 +294,11 @@ TEST_F(Startup, APendingJournalOfThePairRefusesTheStart) {
             continue;
         }
         keys.keys({' ', ' '});  // title; the error box
+        if (c.settled_in_box)
+            keys.on_read = [this] {
+                seen.push_back(screen);
+                if (seen.size() == 2) std::filesystem::remove(rec::kJournalName);
+            };
         EXPECT_EQ(run({"98"}), 1);
         ASSERT_EQ(seen.size(), 2u);
         EXPECT_TRUE(test::same_picture(kRefusedStart, test::picture(seen[1])));
@@ -286,6 +342,31 @@ TEST_F(Startup, MainScreen) {
     for (const auto& c : colours) EXPECT_EQ(seen_attr(s, c.c, c.r), c.attr) << c.c << "," << c.r;
     EXPECT_EQ(seen_attr(s, 1, 1) & 0x0f, 14);  // the frame in yellow
     expect_closing_screen();
+}
+
+}  // namespace
+
+namespace {
+
+// A build stopped while it holds the pair's lock (its renames half done):
+// the start waits 2 seconds for it, then is refused as for a pair being
+// replaced, naming the folder and the build's pid.
+TEST_F(Startup, ABuildThatHoldsThePairsLockTooLongRefusesTheStart) {
+    const std::string folder = std::filesystem::canonical(dir.path()).string();
+    dir.write("mas98.rec", recwriter::person_file({person({{"name", "A"}})}));
+    std::ofstream(".eqls-rec.lock") << "4242\n";
+    const int held = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    keys.keys({' ', ' '});  // title; the error box
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(run({"98"}), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+    ::close(held);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(test::same_picture(kRefusedStart, test::picture(seen[1])));
+    EXPECT_EQ(message, folder +
+                           ": a build (pid 4242) is replacing mas98.rec and sub98.rec and has "
+                           "not finished in 2 seconds; try again when it is done");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shell/main_menu.hpp"
 
+#include "data_screens/records.hpp"
 #include "features/card.hpp"
 #include "features/listing.hpp"
 #include "screen/colour.hpp"
@@ -28,9 +29,11 @@ void main_menu() {
         switch (mainmenu.select()) {
             case '1':
                 payment('V');
+                close_pair();
                 break;
             case '2':
                 clsrep();
+                close_pair();
                 break;
             case '3':
                 submenu1();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common.hpp"
+#include "data_screens/records.hpp"
 #include "screen/console/conio.hpp"
 #include "shell/closing.hpp"
 #include "shell/startup.hpp"
@@ -33,6 +34,7 @@ void run_program(con::Screen& screen, con::ScriptedBackend& keys) {
 void reset_globals() {
     studptr.close();
     clsptr.close();
+    close_pair();
     std::strcpy(studfile, "mas");
     std::strcpy(clsfile, "sub");
     std::memset(YEAR, 0, sizeof YEAR);

@@ -90,7 +90,7 @@ void start(int a, char** infile) {
     }
     std::memcpy(YEAR, infile[1], 3);
     name_files(YEAR);
-    if (!filetest()) end_failed(person_file_failure(studfile));
+    if (!filetest()) end_failed(person_file_failure());
     main_screen();
     main_menu();
 }
