@@ -225,6 +225,12 @@ TEST(EqlsRecDump, RefusesWhatIsNoRecordFile) {
          "98",
          "x.rec: a person file too short to hold its header"},
         {"001", "x.rec: a directory file too short to hold its header"},
+        // A person file whose mark was wiped is neither, never an empty
+        // directory file.
+        {std::string("\0\0", 2) +
+             bytes(recwriter::person_file({recwriter::person({{"idno", "980001"}})})).substr(2),
+         "x.rec: neither a person file (mark 0x1234) nor a directory file (three count "
+         "digits)"},
     };
     for (const auto& c : cases) {
         rectest::spit("x.rec", c.bytes);
@@ -259,6 +265,23 @@ TEST(EqlsRecDump, ShowsWhatTheReaderSeesOfAMiscountedFile) {
         EXPECT_EQ(std::count(dump.text.begin(), dump.text.end(), '\n'), 1 + c.rows) << c.count;
         EXPECT_EQ(dump.note, c.note + " (see eqls-rec check)");
     }
+}
+
+// The command prints what it can of a miscounted person file and exits 1.
+TEST(EqlsRecDump, ADamagedPersonFileIsDumpedAndFails) {
+    test::TempDir dir;
+    recwriter::PersonFileOptions options;
+    options.count = "00003";
+    dir.write("x.rec", recwriter::person_file({recwriter::person({{"idno", "980001"}}),
+                                               recwriter::person({{"idno", "980002"}})},
+                                              options));
+    rectest::Capture out, err;
+    EXPECT_EQ(rectool::run_dump("x.rec", out.file(), err.file()), 1);
+    const std::string text = out.text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);  // the header row and two persons
+    EXPECT_EQ(err.text(),
+              "eqls-rec: x.rec: the header holds a count of 3, the file 2 records; shown: 2 (see "
+              "eqls-rec check)\n");
 }
 
 TEST(EqlsRecDump, RoundTripsTheSample) {

@@ -214,11 +214,15 @@ TEST(EqlsRecReading, WaitsForABuildAndWithNoWaitRefuses) {
     }
     rectest::Program reading({kReadings[0]});
     EXPECT_TRUE(rectest::waits_for_lock(reading.pid())) << "list does not wait for the build";
-    ::kill(writing.pid(), SIGCONT);
+    const pid_t build_pid = writing.pid();
+    ::kill(build_pid, SIGCONT);
     EXPECT_EQ(writing.finish().status, 0);
     const Finished read = reading.finish();
     EXPECT_EQ(read.status, 0) << read.err;
     EXPECT_EQ(read.out, answers.new_pair[0]);
+    // Once, after a second of waiting, with the pid the build wrote.
+    EXPECT_EQ(read.err, "eqls-rec: waiting for a build in out (pid " + std::to_string(build_pid) +
+                            ") to finish; --no-wait refuses instead\n");
 }
 
 }  // namespace

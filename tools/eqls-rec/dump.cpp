@@ -117,7 +117,9 @@ int run_dump(const std::string& path, std::FILE* out, std::FILE* err, bool wait)
     if (ignored)
         std::fprintf(err, "eqls-rec: %s: the %zu bytes past its first %zu were not read\n",
                      path.c_str(), ignored, bytes.size());
-    return 0;
+    // A damaged person file is dumped as far as it can be, but that is no
+    // success.
+    return note.empty() || file_kind(bytes) != FileKind::Persons ? 0 : 1;
 }
 
 }  // namespace rectool

@@ -28,7 +28,8 @@ void write_person_csv_row(std::string_view record, TextOutput& out);
 bool dump_text(std::string_view bytes, DumpText& dump, std::string& why);
 
 // Dumps the file at path to out; the note and failures go to err. The exit
-// status.
+// status: 1 also for a person file dumped with a note (a count that does not
+// match the records, stray bytes).
 int run_dump(const std::string& path, std::FILE* out, std::FILE* err, bool wait = true);
 
 }  // namespace rectool

@@ -14,7 +14,9 @@ FileKind file_kind(std::string_view bytes) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == (rec::kMark & 0xff) &&
         static_cast<unsigned char>(bytes[1]) == (rec::kMark >> 8))
         return FileKind::Persons;
-    if (bytes.size() >= rec::kDirCountDigits &&
+    // A count of no digits at all (a person file whose mark was wiped, say)
+    // is no directory file's.
+    if (bytes.size() >= rec::kDirCountDigits && bytes[0] >= '0' && bytes[0] <= '9' &&
         rec::parse_count(bytes.substr(0, rec::kDirCountDigits)) >= 0)
         return FileKind::Directories;
     return FileKind::Neither;
