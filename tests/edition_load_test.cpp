@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "edition_screens.hpp"
 #include "eqls_rec/program.hpp"
 #include "eqls_rec/support.hpp"
 #include "shell/run.hpp"
@@ -26,17 +27,11 @@ const std::string kEditionB =
     "idno,name,city\n980001,ANA,CUSCO\n980002,BO,CUSCO\n980003,CY,LIMA\n980004,DI,CUSCO\n"
     "980005,EVA,LIMA\n";
 const std::set<std::string> kWholeCards = {"ANA/LIMA", "ANA/CUSCO"};
-const std::vector<std::string> kListingA = {"BO"}, kListingB = {"CY", "EVA"};
+const std::vector<std::string> kListingA = {"ANA", "BO"}, kListingB = {"CY", "EVA"};
 const std::set<std::string> kReplacingBoxes = {"Cannot open Q.I.D record file!",
                                                "Cannot open directory record file!"};
 
 constexpr auto kSessionTime = std::chrono::seconds(3);
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\0')) s.erase(0, 1);
-    return s;
-}
 
 // Builds the two editions in turn into the current folder until the file
 // "stop" appears; every third build is killed at one of its steps. In a
@@ -64,36 +59,19 @@ protected:
     bool shows(int r, const char* text) const {
         return row_text(r).find(text) != std::string::npos;
     }
-    bool report_ends() const {
-        for (int r = 1; r <= 50; ++r)
-            if (shows(r, "End of list")) return true;
-        return false;
-    }
-    // The person names of the report's entry rows but ANA, in order.
-    std::vector<std::string> listed() const {
-        std::vector<std::string> names;
-        for (int r = 5; r <= 50; r += 2) {
-            const std::string name = trimmed(test::text(screen, r, 6, 30));
-            if (!name.empty() && name != "ANA" && name.find('\xB3') == std::string::npos)
-                names.push_back(name);
-        }
-        return names;
-    }
-
     // The next keys for what the screen shows, at each read when the keys
     // given before are used up.
     void answer() {
         if (keys.remaining() > 0) return;
         if (shows(11, "!ERROR!")) {
-            boxes.push_back(trimmed(test::text(screen, 12, 22, 58)));
+            boxes.push_back(edition::trimmed(test::text(screen, 12, 22, 58)));
             keys.type(" ");
-        } else if (shows(5, "NAME :")) {
-            cards.push_back(trimmed(test::text(screen, 5, 10, 38)) + "/" +
-                            trimmed(test::text(screen, 11, 18, 38)));
+        } else if (const std::string card = edition::card(screen); !card.empty()) {
+            cards.push_back(card);
             card_shown = true;
             keys.type(" ");
-        } else if (report_ends()) {
-            listings.push_back(listed());
+        } else if (edition::report_ends(screen)) {
+            listings.push_back(edition::listed(screen));
             keys.type(" ");
         } else if (shows(13, "Press Page Down key")) {
             keys.type("ANA\r");

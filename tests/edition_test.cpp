@@ -6,10 +6,10 @@
 // the cell model.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "edition_screens.hpp"
 #include "record_writer.hpp"
 #include "shell/run.hpp"
 #include "support/harness.hpp"
@@ -68,9 +68,9 @@ protected:
         bool rebuilt = false;
         const int first = keys.reads;
         keys.on_read = [&] {
-            if (has_end_of_list()) shown.listings.push_back(listed());
-            if (row(5).find("NAME :") != std::string::npos)
-                shown.cards.push_back(trimmed(row(5, 10, 38)) + "/" + trimmed(row(11, 18, 38)));
+            if (edition::report_ends(screen)) shown.listings.push_back(edition::listed(screen));
+            if (const std::string card = edition::card(screen); !card.empty())
+                shown.cards.push_back(card);
             if (!rebuilt && keys.reads - first == at) {
                 rebuilt = true;
                 std::string why;
@@ -84,30 +84,6 @@ protected:
         run_program(screen, keys);
         EXPECT_TRUE(rebuilt);
         return shown;
-    }
-
-    bool has_end_of_list() const {
-        for (int r = 1; r <= 50; ++r)
-            if (test::text(screen, r).find("End of list") != std::string::npos) return true;
-        return false;
-    }
-    // The names of the report's entry rows, in order.
-    std::vector<std::string> listed() const {
-        std::vector<std::string> names;
-        for (int r = 5; r <= 50; r += 2) {
-            const std::string name = trimmed(test::text(screen, r, 6, 30));
-            if (!name.empty() && name.find_first_of("\xB3\xBA") == std::string::npos)
-                names.push_back(name);
-        }
-        return names;
-    }
-    static std::string trimmed(std::string s) {
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\0')) s.erase(0, 1);
-        return s;
-    }
-    bool main_menu_waits() const {
-        return row(7).find("1. Search person record") != std::string::npos;
     }
 };
 
