@@ -174,3 +174,52 @@ TEST(EqlsRecPlantedJournal, TheBuildsOwnJournalIsPrivateAndSettles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The build lock holds the builder's pid: a lock file that is a second name
+// of another file, or a link, is refused and that file is left as it was;
+// one that another user's stopped build left still locks.
+TEST(EqlsRecPlantedJournal, APlantedBuildLockChangesNoOtherFile) {
+    const auto nobody = rectest::nobody();
+    const bool as_root = ::geteuid() == 0 && nobody.has_value();
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"a second name of another file",
+         [] { fs::create_hard_link("secret.txt", "out/.eqls-rec.lock"); }, 1,
+         "eqls-rec: out/.eqls-rec.lock: Operation not permitted\n"},
+        {"a symbolic link", [] { fs::create_symlink("../secret.txt", "out/.eqls-rec.lock"); }, 1,
+         "eqls-rec: out/.eqls-rec.lock: Too many levels of symbolic links\n"},
+        {"left by another user's build", [] { spit("out/.eqls-rec.lock", "4242\n"); }, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const bool other_user = std::string(c.what) == "left by another user's build";
+        if (other_user && !as_root) continue;
+        test::TempDir dir;
+        spit("new.csv", kNewCsv);
+        spit("secret.txt", "only root may change this\n");
+        fs::create_directory("out");
+        ::chmod(dir.path().c_str(), 0755);
+        c.plant();
+        rectest::Launch build{{"build", "new.csv", "--year", "98", "--out", "out"}};
+        if (other_user) {
+            ASSERT_EQ(::chown("out", nobody->uid, nobody->gid), 0);
+            ::chmod("new.csv", 0644);
+            build.user = nobody;
+        }
+        const Finished built = rectest::run(build);
+        EXPECT_EQ(built.status, c.status) << c.what;
+        EXPECT_EQ(built.err, c.err) << c.what;
+        EXPECT_EQ(slurp("secret.txt"), "only root may change this\n") << c.what;
+        if (c.status == 0) {
+            EXPECT_EQ(rectest::files_in("out"), (std::set<std::string>{"mas98.rec", "sub98.rec"}))
+                << c.what;
+        }
+    }
+}
+
+}  // namespace

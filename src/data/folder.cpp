@@ -75,17 +75,34 @@ long build_pid(int dirfd) {
     return pid > 0 && *end == '\n' ? pid : 0;
 }
 
+namespace {
+
+// The lock file, created where there is none, never through a symbolic link;
+// one that another user left (a build of theirs that was stopped) is opened
+// for reading only, which locks as well.
+int open_lock_file(int dirfd, bool& writable) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::openat(dirfd, kBuildLockName, O_RDWR | O_CREAT | kFlags, 0644);
+    writable = fd >= 0;
+    if (fd < 0 && errno == EACCES) {
+        fd = ::openat(dirfd, kBuildLockName, O_RDONLY | kFlags);
+        if (fd < 0) errno = EACCES;
+    }
+    return fd;
+}
+
+}  // namespace
+
 bool BuildLock::acquire(int dirfd, const Patience& patience) {
     release();
     for (;;) {
-        const int fd = ::openat(dirfd, kBuildLockName,
-                                O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        bool writable = false;
+        const int fd = open_lock_file(dirfd, writable);
         if (fd < 0) return false;
+        // Only a regular file with no other name: the pid is written into
+        // it, which must change no other file.
         struct stat held, named;
-        // Only a file of this user's or root's with no other name: the pid is
-        // written into it, which must change nothing else.
-        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_nlink != 1 ||
-            (held.st_uid != ::geteuid() && held.st_uid != 0)) {
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_nlink != 1) {
             ::close(fd);
             errno = EPERM;
             return false;
@@ -100,7 +117,7 @@ bool BuildLock::acquire(int dirfd, const Patience& patience) {
         if (::fstatat(dirfd, kBuildLockName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
             const std::string pid = std::to_string(::getpid()) + "\n";
-            if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+            if (writable && ::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
             dirfd_ = dirfd;
             fd_ = fd;
             return true;

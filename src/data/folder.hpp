@@ -60,8 +60,10 @@ public:
     BuildLock& operator=(const BuildLock&) = delete;
 
     // Creates or opens the lock file, never through a symbolic link, locks
-    // it and writes this process's pid into it. False with errno set
-    // (EWOULDBLOCK: another holds it and patience ran out).
+    // it and writes this process's pid into it (where this user may write
+    // it). False with errno set: EWOULDBLOCK when another holds it and
+    // patience ran out, EPERM for a lock file that is no regular file or has
+    // another name.
     bool acquire(int dirfd, const Patience& patience);
     // Removes the lock file and lets it go: a waiter that locked the file
     // removed meanwhile sees it is gone and tries again.
