@@ -11,7 +11,7 @@
 #include "first_holders.hpp"
 #include "folder_lock.hpp"
 #include "record_reading.hpp"
-#include "replacement.hpp"
+#include "reading_lock.hpp"
 #include "text/cp437_text.hpp"
 
 namespace rectool {

@@ -4,7 +4,7 @@
 #include "data/layout.hpp"
 #include "folder_lock.hpp"
 #include "record_reading.hpp"
-#include "replacement.hpp"
+#include "reading_lock.hpp"
 #include "source.hpp"
 
 namespace rectool {

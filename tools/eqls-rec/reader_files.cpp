@@ -1,7 +1,7 @@
 #include "reader_files.hpp"
 
 #include "data/messages.hpp"
-#include "replacement.hpp"
+#include "reading_lock.hpp"
 #include "text/cp437_text.hpp"
 
 namespace rectool {

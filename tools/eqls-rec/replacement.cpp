@@ -9,9 +9,11 @@
 #include <cstring>
 
 #include "build_signals.hpp"
+#include "data/folder.hpp"
 #include "data/journal.hpp"
 #include "fault_hook.hpp"
 #include "file_hashes.hpp"
+#include "folder_words.hpp"
 #include "synced_file.hpp"
 
 namespace rectool {
@@ -147,73 +149,33 @@ std::vector<std::string> leftovers(int dirfd) {
     return names;
 }
 
-// The start of every line about a journal: "eqls-rec: DIR: a build left
-// replacing mas98.rec and sub98.rec cut short".
-std::string cut_short(const std::string& dir, const std::vector<JournalEntry>& entries) {
-    return "eqls-rec: " + dir + ": " + rec::cut_short_text(entries);
-}
-
-// The end of a line about a journal that stays: the command that settles it.
-std::string repair(const std::string& dir, const std::vector<JournalEntry>& entries) {
-    return "; " + rec::repair_text(dir, rec::year_of(entries.front().name));
-}
-
 // Finishes or undoes the replacement that the journal describes and says
 // which; false when the folder cannot be changed. A journal cut short was
 // being written when its build stopped, before any rename: it is swept away
 // with the temporaries.
-bool settle_journal(const std::string& dir, int dirfd, const std::vector<JournalEntry>* entries,
+bool settle_journal(const std::string& dir, int dirfd, const std::vector<JournalEntry>& entries,
                     std::FILE* err) {
-    if (!entries) return true;
     std::string missing;
-    for (const JournalEntry& e : *entries) {
+    for (const JournalEntry& e : entries) {
         if (missing.empty() && !rec::holds_new_bytes(dirfd, e.temporary, e) &&
             !rec::holds_new_bytes(dirfd, e.name, e))
             missing = e.temporary;
     }
-    const std::string line = cut_short(dir, *entries);
+    const std::string line = cut_short(dir, entries);
     const std::string tail = missing.empty() ? "" : ", and " + missing + " is missing";
-    const bool settled = missing.empty() ? finish(dirfd, *entries) : undo(dirfd, *entries);
-    if (!settled || !close_journal(dirfd, *entries)) {
+    const bool settled = missing.empty() ? finish(dirfd, entries) : undo(dirfd, entries);
+    if (!settled || !close_journal(dirfd, entries)) {
         std::fprintf(err, "%s%s; it cannot be %s here: %s%s\n", line.c_str(), tail.c_str(),
                      missing.empty() ? "finished" : "undone", std::strerror(errno),
-                     repair(dir, *entries).c_str());
+                     repair(dir, entries).c_str());
         return false;
     }
     if (missing.empty())
         std::fprintf(err, "eqls-rec: %s: finished replacing %s, which a build left cut short\n",
-                     dir.c_str(), rec::replaced_names(*entries).c_str());
+                     dir.c_str(), rec::replaced_names(entries).c_str());
     else
         std::fprintf(err, "%s%s; the old files are back\n", line.c_str(), tail.c_str());
     return true;
-}
-
-bool may_write(int dirfd) {
-    return ::faccessat(dirfd, ".", W_OK, AT_EACCESS) == 0;
-}
-
-void say_busy(const std::string& dir, std::FILE* err) {
-    std::fprintf(err,
-                 "eqls-rec: %s: a build is writing into this folder; try again when it is done\n",
-                 dir.c_str());
-}
-
-void say_untrusted(const std::string& dir, const rec::Journal& journal, std::string_view year,
-                   std::FILE* err) {
-    std::fprintf(err, "eqls-rec: %s/%s: %s\n", dir.c_str(), kJournalName,
-                 rec::untrusted_text(journal, dir, year).c_str());
-}
-
-// The start of a line about a journal this user may not read.
-std::string unreadable(const std::string& dir) {
-    return "eqls-rec: " + dir + ": a build left a replacement cut short, in a journal that this " +
-           "user may not read";
-}
-
-// Whether a build stopped in the folder may have left anything there,
-// counting a build lock, which its holder removes.
-bool anything_left(int dirfd) {
-    return !leftovers(dirfd).empty() || exists(dirfd, rec::kBuildLockName);
 }
 
 }  // namespace
@@ -320,6 +282,10 @@ bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>
     return true;
 }
 
+bool stopped_build_left_files(int dirfd) {
+    return !leftovers(dirfd).empty() || exists(dirfd, rec::kBuildLockName);
+}
+
 bool recover_folder(const std::string& dir, int dirfd, std::FILE* err, std::string_view year) {
     const rec::Journal journal = rec::examine_journal(dirfd);
     // Nothing is renamed or removed on the word of a journal that another
@@ -336,7 +302,7 @@ bool recover_folder(const std::string& dir, int dirfd, std::FILE* err, std::stri
     // A journal that cannot be settled keeps every file it names for a run
     // that can change the folder.
     if (journal.state == rec::Journal::State::Trusted &&
-        !settle_journal(dir, dirfd, &journal.entries, err))
+        !settle_journal(dir, dirfd, journal.entries, err))
         return false;
     bool removed = false;
     for (const std::string& name : leftovers(dirfd)) {
@@ -353,62 +319,6 @@ bool recover_folder(const std::string& dir, int dirfd, std::FILE* err, std::stri
     // on its own).
     if (removed) sync_folder(dirfd);
     return true;
-}
-
-bool lock_for_reading(const std::string& dir, const std::string& year, bool wait, FolderLock& lock,
-                      std::FILE* err) {
-    std::string why;
-    // Where the folder cannot be opened, the reads say why.
-    if (!lock.open(dir, why)) return true;
-    const int fd = lock.fd();
-    // Settled once at most: what stays after that is said and left.
-    for (bool settled = false;; settled = true) {
-        if (!lock.lock_pair(false, wait, err)) {
-            if (lock.busy())
-                say_busy(dir, err);
-            else
-                std::fprintf(err, "eqls-rec: %s: cannot lock the folder for reading: %s\n",
-                             dir.c_str(), std::strerror(errno));
-            return false;
-        }
-        const rec::Journal journal = rec::examine_journal(fd);
-        if (journal.state == rec::Journal::State::Untrusted) {
-            say_untrusted(dir, journal, year, err);
-            return false;
-        }
-        const bool unread = journal.state == rec::Journal::State::Unreadable;
-        const bool pending = unread || (journal.state == rec::Journal::State::Trusted &&
-                                        !year.empty() && journal.year == year);
-        if (settled || !anything_left(fd)) return !pending;
-        if (!may_write(fd) || (unread && pending)) {
-            if (unread)
-                std::fprintf(err, "%s; %s\n", unreadable(dir).c_str(),
-                             rec::repair_text(dir, year.empty() ? "YY" : year).c_str());
-            else if (pending)
-                std::fprintf(err, "%s; this user may not write there to settle it%s\n",
-                             cut_short(dir, journal.entries).c_str(),
-                             repair(dir, journal.entries).c_str());
-            return !pending;
-        }
-        // The build lock comes before the pair's, as in a build: the shared
-        // lock is let go meanwhile. A build that runs keeps its files; the
-        // journal of one that stopped is settled.
-        lock.unlock_pair();
-        if (!lock.lock_build(pending && wait, why, err)) {
-            if (!pending) continue;
-            if (lock.busy())
-                say_busy(dir, err);
-            else
-                std::fprintf(err, "eqls-rec: %s\n", why.c_str());
-            return false;
-        }
-        lock.lock_pair(true, true);
-        const bool recovered = recover_folder(dir, fd, err, year);
-        lock.unlock_pair();
-        lock.unlock_build();
-        // Where it stays, recover_folder has said why and what repairs it.
-        if (!recovered) return false;
-    }
 }
 
 }  // namespace rectool
