@@ -1,5 +1,6 @@
-// A build whose clean-up or undo fails says what it left and what settles
-// it, with status 1; the next command settles the folder to one whole pair.
+// A build whose clean-up or undo fails, or that cannot lock the pair for its
+// renames, says what it left and what settles it, with status 1; the next
+// command settles the folder to one whole pair.
 // The failures are injected into the build's own system calls by strace.
 #include <gtest/gtest.h>
 
@@ -45,6 +46,10 @@ TEST(EqlsRecFailedCleanup, SaysWhatIsLeftAndTheNextCommandSettlesIt) {
          "eqls-rec: out: a build left replacing mas98.rec and sub98.rec cut short, and "
          ".eqls-rec-new.sub98.rec is missing; the old files are back\n",
          "old"},
+        // The 4th flock takes the pair's lock for the journal: without it,
+        // nothing is renamed and nothing of the build is left.
+        {"the pair's lock is refused", "inject=flock:error=ENOLCK:when=4",
+         "eqls-rec: out: cannot lock the folder: No locks available\n", "", "old"},
         // Only the second rename fails: the undo puts the old pair back.
         {"the second rename fails", "inject=renameat:error=EIO:when=2",
          "eqls-rec: out/sub98.rec: Input/output error\n", "", "old"},

@@ -8,6 +8,7 @@
 #include "data/record_file.hpp"
 #include "directories.hpp"
 #include "folder_lock.hpp"
+#include "folder_words.hpp"
 #include "make_folder.hpp"
 #include "profiles.hpp"
 #include "record_writer.hpp"
@@ -164,7 +165,10 @@ int run_build(const BuildRequest& request, std::FILE* err) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;
     }
-    lock.lock_pair(true, true);
+    if (!lock.lock_pair(true, true)) {
+        say_unlocked(request.out_dir, err);
+        return 1;
+    }
     const bool recovered = recover_folder(request.out_dir, lock.fd(), err, request.year);
     lock.unlock_pair();
     if (!recovered) return 1;

@@ -1,5 +1,8 @@
 #include "folder_words.hpp"
 
+#include <cerrno>
+#include <cstring>
+
 namespace rectool {
 
 std::string cut_short(const std::string& dir, const std::vector<rec::JournalEntry>& entries) {
@@ -19,6 +22,10 @@ void say_busy(const std::string& dir, std::FILE* err) {
     std::fprintf(err,
                  "eqls-rec: %s: a build is writing into this folder; try again when it is done\n",
                  dir.c_str());
+}
+
+void say_unlocked(const std::string& dir, std::FILE* err) {
+    std::fprintf(err, "eqls-rec: %s: %s%s\n", dir.c_str(), kCannotLock, std::strerror(errno));
 }
 
 void say_untrusted(const std::string& dir, const rec::Journal& journal, std::string_view year,

@@ -20,6 +20,11 @@ std::string repair(const std::string& dir, const std::vector<rec::JournalEntry>&
 std::string unreadable(const std::string& dir);
 
 void say_busy(const std::string& dir, std::FILE* err);
+// "cannot lock the folder: REASON", after "DIR: ".
+inline constexpr const char* kCannotLock = "cannot lock the folder: ";
+// The line for a pair's lock that could not be taken exclusively; errno
+// holds why.
+void say_unlocked(const std::string& dir, std::FILE* err);
 // The one line about a journal that is not obeyed: its path, why, and what
 // repairs it for the pair of year code year (where the journal names none).
 void say_untrusted(const std::string& dir, const rec::Journal& journal, std::string_view year,

@@ -66,7 +66,10 @@ bool lock_for_reading(const std::string& dir, const std::string& year, bool wait
                 std::fprintf(err, "eqls-rec: %s\n", why.c_str());
             return false;
         }
-        lock.lock_pair(true, true);
+        if (!lock.lock_pair(true, true)) {
+            say_unlocked(dir, err);
+            return false;
+        }
         const bool recovered = recover_folder(dir, fd, err, year);
         lock.unlock_pair();
         lock.unlock_build();

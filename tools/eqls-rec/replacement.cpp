@@ -239,7 +239,11 @@ bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>
     }
     // Readers open the pair while the journal does not exist: its whole life
     // is under the pair's lock.
-    rec::lock_pair(dirfd, true, rec::kWaitOnAndOn);
+    if (!rec::lock_pair(dirfd, true, rec::kWaitOnAndOn)) {
+        why = dir + ": " + kCannotLock + std::strerror(errno);
+        discard(dirfd, entries);
+        return false;
+    }
     if (!write_journal(dirfd, entries)) {
         failed(dir, kJournalName, why);
         discard(dirfd, entries);
