@@ -130,7 +130,8 @@ TEST(AnswerScanner, DeviceAttributesOfAnyLength) {
         const std::size_t half = std::max<std::size_t>(3, c.answer.size() / 2);
         for (const std::string& input :
              {c.answer + typed, kStyle2 + c.answer + typed,
-              "q" + c.answer.substr(0, half) + "|" + c.answer.substr(half) + typed}) {
+              std::string("q").append(c.answer, 0, half).append("|").append(c.answer, half) +
+                  typed}) {
             const Scanned s = scan(input);
             EXPECT_EQ(s.keys, input[0] == 'q' ? "q\x1b\x1b[Ax" : "\x1b\x1b[Ax");
             EXPECT_TRUE(s.answered);
