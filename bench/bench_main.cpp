@@ -91,7 +91,16 @@ void print_growth() {
 // True when every budget is within its limit.
 bool print_budgets() {
     bool within = true;
-    std::printf("\nBudgets (at 32767 persons): measured / baseline\n");
+    const auto ms = [](const char* name) {
+        const auto it = figures().find(name);
+        return it == figures().end() ? -1.0 : it->second;
+    };
+    std::printf(
+        "\nThe floor: one sequential read of the person file at 32767 persons, read()"
+        " through 64 KiB, fastest of 5: %.3f ms (BM_SequentialRead/32767);"
+        " beside it a fresh mapping, a byte of each page read: %.3f ms\n",
+        ms("BM_SequentialRead/32767"), ms("BM_FreshMapping/32767"));
+    std::printf("\nBudgets (at 32767 persons): measured / baseline, and the baseline's figure\n");
     for (const Budget& b : budgets()) {
         const auto m = figures().find(b.measured);
         const auto base = figures().find(b.baseline);
@@ -103,8 +112,9 @@ bool print_budgets() {
         const double ratio = base->second > 0 ? m->second / base->second : m->second > 0 ? 1e9 : 0;
         const bool ok = ratio <= b.limit;
         within = within && ok;
-        std::printf("%-56s %9.3f / %9.3f = %5.2f x (limit %.2f x): %s\n", b.what.c_str(), m->second,
-                    base->second, ratio, b.limit, ok ? "within" : "OVER");
+        std::printf("%-56s %9.3f / %9.3f = %5.2f x (limit %.2f x): %-6s  %s\n", b.what.c_str(),
+                    m->second, base->second, ratio, b.limit, ok ? "within" : "OVER",
+                    b.baseline.c_str());
     }
     return within;
 }

@@ -23,6 +23,9 @@ constexpr std::size_t kSplitUnmap = 8u << 20;
 constexpr int kSlots = 8;
 std::atomic<std::uintptr_t> g_begin[kSlots];
 std::atomic<std::uintptr_t> g_end[kSlots];
+// Whether a zero page now stands for some of the file: such a mapping is
+// never read again once closed.
+std::atomic<bool> g_patched[kSlots];
 struct sigaction g_previous;
 
 void on_sigbus(int sig, siginfo_t* info, void* context) {
@@ -32,8 +35,10 @@ void on_sigbus(int sig, siginfo_t* info, void* context) {
             const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
             void* at = reinterpret_cast<void*>(addr & ~(page - 1));
             if (mmap(at, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
-                MAP_FAILED)
+                MAP_FAILED) {
+                g_patched[i].store(true);
                 return;
+            }
         }
     }
     if (g_previous.sa_flags & SA_SIGINFO) {
@@ -61,6 +66,7 @@ void register_mapping(const void* base, std::size_t len) {
     const auto b = reinterpret_cast<std::uintptr_t>(base);
     for (int i = 0; i < kSlots; ++i) {
         if (g_end[i].load() == 0) {
+            g_patched[i].store(false);
             g_begin[i].store(b);
             g_end[i].store(b + len);
             return;
@@ -79,7 +85,92 @@ void unregister_mapping(const void* base) {
     }
 }
 
+bool patched(const void* base) {
+    const auto b = reinterpret_cast<std::uintptr_t>(base);
+    for (int i = 0; i < kSlots; ++i)
+        if (g_begin[i].load() == b && g_end[i].load() != 0) return g_patched[i].load();
+    return false;
+}
+
+void unmap(const unsigned char* data, std::size_t size) {
+    unregister_mapping(data);
+    auto* const base = const_cast<unsigned char*>(data);
+    // The page tables of a big mapping are torn down in two halves at once,
+    // the later one beside the caller: each of its pages costs about as much
+    // to unmap as reading it. Only where the worker is there already: a file
+    // opened for its header, at start-up, makes no thread to be closed.
+    if (size >= kSplitUnmap && core::Beside::worker_made()) {
+        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const std::size_t half = size / 2 / page * page;
+        core::Beside later;
+        later.start([&] { madvise(base + half, size - half, MADV_DONTNEED); });
+        madvise(base, half, MADV_DONTNEED);
+    }
+    munmap(base, size);
+}
+
+// The mappings of closed files kept for the files' next opening, oldest
+// first, while a KeepMappings lives. Only the thread that opens and closes
+// files touches them.
+struct Kept {
+    const unsigned char* data;
+    std::size_t size;
+    RecordFile::Identity identity;
+};
+constexpr int kMostKept = 2;  // the pair
+Kept g_kept[kMostKept];
+int g_kept_count = 0;
+int g_keepers = 0;
+
+void forget_kept(int i) {
+    unmap(g_kept[i].data, g_kept[i].size);
+    for (int j = i + 1; j < g_kept_count; ++j) g_kept[j - 1] = g_kept[j];
+    --g_kept_count;
+}
+
+// The kept mapping of the file identity names, taken out of the kept ones;
+// nullptr when there is none.
+const unsigned char* take_kept(const RecordFile::Identity& identity) {
+    for (int i = 0; i < g_kept_count; ++i) {
+        if (g_kept[i].identity != identity) continue;
+        const unsigned char* data = g_kept[i].data;
+        for (int j = i + 1; j < g_kept_count; ++j) g_kept[j - 1] = g_kept[j];
+        --g_kept_count;
+        return data;
+    }
+    return nullptr;
+}
+
+// Keeps the mapping of a file being closed, in place of an older one of the
+// same file (changed since, or opened twice) or else of the oldest; false
+// when nothing is kept now, and the caller unmaps it.
+bool keep(const unsigned char* data, std::size_t size, const RecordFile::Identity& identity) {
+    if (g_keepers == 0 || patched(data)) return false;
+    for (int i = g_kept_count; i-- > 0;)
+        if (g_kept[i].identity.device == identity.device &&
+            g_kept[i].identity.inode == identity.inode)
+            forget_kept(i);
+    if (g_kept_count == kMostKept) forget_kept(0);
+    g_kept[g_kept_count++] = {data, size, identity};
+    return true;
+}
+
+RecordFile::Identity identity_of(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
 }  // namespace
+
+RecordFile::KeepMappings::KeepMappings() {
+    ++g_keepers;
+}
+
+RecordFile::KeepMappings::~KeepMappings() {
+    if (--g_keepers > 0) return;
+    while (g_kept_count > 0) forget_kept(g_kept_count - 1);
+}
 
 bool RecordFile::open(const char* path) {
     return open_at(AT_FDCWD, path);
@@ -100,7 +191,8 @@ bool RecordFile::map(int fd) {
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     size_ = static_cast<std::size_t>(st.st_size);
-    if (size_ > 0) {
+    identity_ = identity_of(st);
+    if (size_ > 0 && !(data_ = take_kept(identity_))) {
         install_sigbus_handler();
         void* map = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
         if (map == MAP_FAILED) {
@@ -116,23 +208,7 @@ bool RecordFile::map(int fd) {
 }
 
 void RecordFile::close() {
-    if (data_) {
-        unregister_mapping(data_);
-        auto* const base = const_cast<unsigned char*>(data_);
-        // The page tables of a big mapping are torn down in two halves at
-        // once, the later one beside the caller: each of its pages costs
-        // about as much to unmap as reading it. Only where the worker is
-        // there already: a file opened for its header, at start-up, makes no
-        // thread to be closed.
-        if (size_ >= kSplitUnmap && core::Beside::worker_made()) {
-            const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-            const std::size_t half = size_ / 2 / page * page;
-            core::Beside later;
-            later.start([&] { madvise(base + half, size_ - half, MADV_DONTNEED); });
-            madvise(base, half, MADV_DONTNEED);
-        }
-        munmap(base, size_);
-    }
+    if (data_ && !keep(data_, size_, identity_)) unmap(data_, size_);
     data_ = nullptr;
     size_ = 0;
     pos_ = 0;

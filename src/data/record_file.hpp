@@ -4,10 +4,31 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 class RecordFile {
 public:
+    // While one lives, a file closed stays mapped (the last few of them), and
+    // a file opened again that is still the same one (the device, inode, size
+    // and modification time of the descriptor just opened) is read through
+    // that mapping instead of a new one that faults in every page again: the
+    // reader's session, searching an unchanged file again and again. Its end
+    // unmaps what it kept. eqls-rec keeps none: each command starts afresh.
+    class KeepMappings {
+    public:
+        KeepMappings();
+        ~KeepMappings();
+        KeepMappings(const KeepMappings&) = delete;
+        KeepMappings& operator=(const KeepMappings&) = delete;
+    };
+    // What makes an opened file the same one as before.
+    struct Identity {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t seconds = 0, nanoseconds = 0;
+        bool operator==(const Identity&) const = default;
+    };
+
     RecordFile() = default;
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
@@ -55,6 +76,7 @@ public:
 private:
     const unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
+    Identity identity_;
     std::size_t pos_ = 0;
     bool open_ = false;
 };

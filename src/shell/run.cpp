@@ -3,12 +3,15 @@
 #include <cstring>
 
 #include "common.hpp"
+#include "data/record_file.hpp"
 #include "data_screens/records.hpp"
 #include "screen/console/conio.hpp"
 #include "shell/closing.hpp"
 #include "shell/startup.hpp"
 
 void run_on(con::Screen& screen, con::Backend& backend, int argc, char** argv) {
+    // The session keeps each data file mapped between the features that open it.
+    const RecordFile::KeepMappings session;
     con::attach(screen, backend);
     start(argc, argv);
 }
