@@ -1,7 +1,9 @@
 // eqls-rec as a publisher runs it: every command of rec_rows() as a whole
 // process on the files of 32767 persons and 999 directories, beside what the
-// publisher would type instead (sh -c, output to /dev/null), all of them in
-// each round, rounds in turn, so a busy moment slows both sides alike. The
+// publisher would type instead, both sides started alike: each program
+// directly, as a shell starts the command line typed (a pipeline's programs at
+// once), with no shell of its own, output to /dev/null. All of them in each
+// round, rounds in turn, so a busy moment slows both sides alike. The
 // median of the rounds counts, and the largest peak resident memory. What
 // writes (build and its peer) writes into a folder on a tmpfs.
 #include <linux/magic.h>
@@ -18,6 +20,7 @@
 
 #include "bench_data.hpp"
 #include "budget.hpp"
+#include "command_line.hpp"
 #include "data/layout.hpp"
 #include "launcher.hpp"
 #include "rec_command.hpp"
@@ -109,7 +112,8 @@ namespace bench {
 std::string run_rec_processes() {
     const GeneratedFiles& files = bench::files(rec::kMaxPersons);
     std::string table = "\nWhole processes at 32767 persons and 999 directories (median of " +
-                        std::to_string(kRounds) + " interleaved runs; peers run by sh -c)\n";
+                        std::to_string(kRounds) +
+                        " interleaved runs; every program started directly, both sides alike)\n";
     // Budgets first: a run that stops short leaves their figures missing,
     // and a missing figure is over its budget.
     for (const RecRow& row : rec_rows()) {
@@ -146,7 +150,9 @@ std::string run_rec_processes() {
         std::vector<std::string> argv{EQLS_REC_PROGRAM};
         for (const std::string& a : row.args) argv.push_back(expand(a, values));
         const std::size_t own = index_of(argv);
-        of_row.emplace_back(own, index_of({"/bin/sh", "-c", expand(row.peer, values)}));
+        const std::vector<std::string> peer = command_words(row.peer, values);
+        if (peer.empty()) return table + row.peer + ": a quote is not closed\n";
+        of_row.emplace_back(own, index_of(peer));
     }
 
     const std::string err_path = files.folder() + "/process.err";

@@ -20,8 +20,14 @@ struct Outcome {
     bool done = false;  // exited with status 0
 };
 
-// Runs argv[0] (a path) with standard input and output on /dev/null and
-// standard error into err_path.
-Outcome run_process(const std::vector<std::string>& argv, const std::string& err_path);
+// Runs the command line of words (see command_words): each program started
+// directly, found on the PATH where its name has no slash, with the
+// NAME=value words before it added to its environment; a pipeline's programs
+// at once, each one's standard output the next one's input; the pipeline
+// after kAndThen only when the one before succeeded. The first program reads
+// /dev/null, the last writes there, and every standard error goes into
+// err_path. Done when the last pipeline's last program exits with 0; the peak
+// is that of the largest process.
+Outcome run_process(const std::vector<std::string>& words, const std::string& err_path);
 
 }  // namespace bench

@@ -26,8 +26,9 @@ struct RecRow {
     std::vector<std::string> args;
     Baseline baseline;
     double limit;
-    // What a publisher would type instead, run by sh -c with its output to
-    // /dev/null, and the most the whole eqls-rec process may take against it.
+    // What a publisher would type instead, as a shell takes it apart (see
+    // command_words), its output to /dev/null, and the most the whole
+    // eqls-rec process may take against it.
     const char* peer;
     double peer_limit;
     double peak_mb = 0;  // the whole process's peak resident memory, when bounded
