@@ -341,6 +341,35 @@ TEST(EqlsRecCheck, CountsAProblemRepeatedInManyRecords) {
     EXPECT_EQ(err.text(), "eqls-rec: check: 16 problems in 15 records\n");
 }
 
+// A file big enough to be read in two halves at once is judged as a small
+// one is: a fault in the later half, and repeats within it and across the
+// halves, each found once and told in record order.
+TEST(EqlsRecCheck, JudgesABigFileAcrossItsHalves) {
+    std::string csv = "idno,name\n";
+    for (int r = 0; r < 10000; ++r)
+        csv += std::to_string(900000 + r) + ",Person " + std::to_string(r) + "\n";
+    Pair p = rectest::pair_of(csv);
+    put_value(p, 9000, rec::AGE, "150");
+    put_value(p, 7000, rec::IDNO, "900003");
+    put_value(p, 9500, rec::NAME, "person 10");
+    put_value(p, 6000, rec::NAME, "Zed");
+    put_value(p, 8000, rec::NAME, "ZED");
+    put_value(p, 7500, rec::MALE_MARK, "*");
+    put_value(p, 7500, rec::FEMALE_MARK, "*");
+    const rectool::CheckReport found = report(p);
+    EXPECT_EQ(found.problems,
+              (Lines{"mas98.rec: record 7000: idno: repeats record 3, letter case aside",
+                     "mas98.rec: record 9000: age: \"150\" has 3 digits; the card and the "
+                     "listing show 2"}));
+    EXPECT_EQ(found.warnings,
+              (Lines{"mas98.rec: record 10: name: warning: \"Person 10\" is the name in records "
+                     "10 and 9500, letter case aside; the name lookup reaches only the first",
+                     "mas98.rec: record 6000: name: warning: \"Zed\" is the name in records 6000 "
+                     "and 8000, letter case aside; the name lookup reaches only the first",
+                     "mas98.rec: record 7500: female_mark: warning: male_mark is set too; the "
+                     "card and the listing show both marks"}));
+}
+
 // The warnings go to standard error and leave the status 0; a problem beside
 // them makes it 1.
 TEST(EqlsRecCheck, PrintsWarningsOnStandardError) {

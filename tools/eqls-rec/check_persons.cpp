@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "data/beside.hpp"
 #include "data/core.hpp"
 #include "data/layout.hpp"
 #include "data/number_field.hpp"
@@ -170,63 +171,89 @@ std::string_view records_between(std::string_view bytes, long from, long to) {
                         static_cast<std::size_t>((to - from) * rec::kRecordSize));
 }
 
-// Checks the records the reader reads and gathers those that share a name;
-// looks for the directory names in the slices of every record present, a
-// block of records right after it is checked, while its bytes are still in
-// the cache.
+// What the lookups of a record take from it: whether it is sound, and the
+// sizes and hashes of its identifier (from the record's start) and of its
+// name (from the name field's start), as the lookups compare them. Reading it
+// copies the name's bytes into same_names.
+struct Read {
+    std::uint64_t idno_hash, name_hash;
+    std::uint8_t idno_size, name_size;
+    bool sound;
+};
+
+Read read_record(std::string_view bytes, RepeatedNames& same_names, long r) {
+    const std::string_view record = record_at(bytes, r);
+    char* const name = same_names.bytes[static_cast<std::size_t>(r)].data();
+    std::memcpy(name, record.data() + rec::kFields[rec::NAME].offset, sizeof(RepeatedNames::Bytes));
+    const auto keys = sound(record, value_masks(record.data()));
+    const Keys k = keys ? *keys : Keys{identifier(record), looked_up_name(record)};
+    // An identifier fits in the first word of its record, a name in the 32
+    // bytes copied.
+    return {folded_hash_in<1>(record.data(), k.idno.size()), folded_hash_in<4>(name, k.name.size()),
+            static_cast<std::uint8_t>(k.idno.size()), static_cast<std::uint8_t>(k.name.size()),
+            keys.has_value()};
+}
+
+// From this many records on, the later half is read on another processor
+// while the first is checked.
+constexpr long kSplitRecords = 8192;
+
+// Checks the records the reader reads and gathers those that share a name
+// and those marked as both sexes; looks for the directory names in the
+// slices of every record present, a block of records right after it is
+// checked, while its bytes are still in the cache. The lookups go in record
+// order, as the first holder of a text is the first in the file; what they
+// take from each record of the later half of a big file is read beforehand,
+// beside the check of the first.
 void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
                    RepeatedNames& same_names, core::HeldNames& held,
                    std::vector<long>& both_marks) {
     const long readable = e.readable();
-    const auto start_of = [&](int at) {
-        return [&file, at](long r) {
-            return file.text.data() + rec::person_offset(static_cast<int>(r)) + at;
-        };
-    };
-    FirstHolders identifiers(static_cast<std::size_t>(readable),
-                             start_of(rec::kFields[rec::IDNO].offset));
+    FirstHolders identifiers(static_cast<std::size_t>(readable), [&file](long r) {
+        return file.text.data() + rec::person_offset(static_cast<int>(r));
+    });
     FirstHolders names(static_cast<std::size_t>(readable), [&same_names](long r) {
         return same_names.bytes[static_cast<std::size_t>(r)].data();
     });
+    const long split = readable >= kSplitRecords ? readable / 2 : readable;
+    std::vector<Read> later(static_cast<std::size_t>(readable - split));
+    core::Beside beside;
+    if (split < readable)
+        beside.start([&] {
+            for (long r = split; r < readable; ++r)
+                later[static_cast<std::size_t>(r - split)] = read_record(file.text, same_names, r);
+        });
     // Each record is read kAhead records before it is looked up, so that its
     // slots are fetched meanwhile.
     constexpr long kAhead = 8;
-    struct Read {
-        bool sound;
-        Keys keys;
-        std::uint64_t idno_hash, name_hash;
-    };
     std::array<Read, kAhead> ahead;
+    const auto read_of = [&](long r) -> Read& {
+        return r < split ? ahead[static_cast<std::size_t>(r % kAhead)]
+                         : later[static_cast<std::size_t>(r - split)];
+    };
     const auto read_ahead = [&](long r) {
-        const std::string_view record = record_at(file.text, r);
-        if (record[rec::kFields[rec::MALE_MARK].offset] != 0 &&
-            record[rec::kFields[rec::FEMALE_MARK].offset] != 0)
-            both_marks.push_back(r);
-        std::memcpy(same_names.bytes[static_cast<std::size_t>(r)].data(),
-                    record.data() + rec::kFields[rec::NAME].offset, sizeof(RepeatedNames::Bytes));
-        const auto keys = sound(record, value_masks(record.data()));
-        Read& read = ahead[static_cast<std::size_t>(r % kAhead)];
-        read = {keys.has_value(), keys ? *keys : Keys{identifier(record), looked_up_name(record)},
-                0, 0};
-        // An identifier fits in the first word of its record, a name in the 32
-        // bytes copied.
-        read.idno_hash = folded_hash_in<1>(record.data(), read.keys.idno.size());
-        read.name_hash = folded_hash_in<4>(same_names.bytes[static_cast<std::size_t>(r)].data(),
-                                           read.keys.name.size());
+        if (r == split) beside.join();
+        Read& read = read_of(r);
+        if (r < split) read = read_record(file.text, same_names, r);
         identifiers.prefetch(read.idno_hash);
         names.prefetch(read.name_hash);
     };
     const auto look_up = [&](long r) {
-        const Read& read = ahead[static_cast<std::size_t>(r % kAhead)];
-        if (!read.sound) report_record(file.path, r, record_at(file.text, r), problems);
+        const Read& read = read_of(r);
+        const std::string_view record = record_at(file.text, r);
+        if (record[rec::kFields[rec::MALE_MARK].offset] != 0 &&
+            record[rec::kFields[rec::FEMALE_MARK].offset] != 0)
+            both_marks.push_back(r);
+        if (!read.sound) report_record(file.path, r, record, problems);
         // The identifier search finds the first only.
-        if (const long first = identifiers.first_of(read.keys.idno, read.idno_hash, r); first != r)
+        const std::string_view idno(record.data(), read.idno_size);
+        if (const long first = identifiers.first_of(idno, read.idno_hash, r); first != r)
             problems.add(file.path,
                          record_label(r) + "idno: repeats record " + std::to_string(first) +
                              ", letter case aside",
                          r, "idno", "repeats");
         // An empty name, or one that ends in a blank, the search field never sends.
-        const std::string_view name = read.keys.name;
+        const std::string_view name(record.data() + rec::kFields[rec::NAME].offset, read.name_size);
         if (name.empty() || name.back() == ' ') return;
         if (const long first = names.first_of(name, read.name_hash, r); first != r)
             same_names.chains.add(static_cast<int>(first), static_cast<int>(r));
@@ -241,6 +268,7 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
         }
         held.look_in(records_between(file.text, from, to));
     }
+    beside.join();
     for (long r = std::max(0L, readable - kAhead); r < readable; ++r) look_up(r);
     held.look_in(records_between(file.text, readable, e.present));
 }
