@@ -162,8 +162,6 @@ TEST_F(EqlsRecFind, FindsWhatAPlainFilterFindsInTheNameBrowsersOrder) {
     } cases[] = {
         {{}, [](P) { return true; }},
         {{"--name", "lee"}, [](P p) { return has(p[rec::NAME], "LEE"); }},
-        {{"--name", "Hernández"}, [](P p) { return has(p[rec::NAME], "HERN\xA0NDEZ"); }},
-        {{"--name", "Hernandez"}, [](P p) { return has(p[rec::NAME], "HERNANDEZ"); }},
         {{"--name", "ann", "--name", "chen"},
          [](P p) { return has(p[rec::NAME], "ANN") || has(p[rec::NAME], "CHEN"); }},
         {{"--age", "30"}, within(rec::AGE, 30, 30)},
@@ -186,7 +184,6 @@ TEST_F(EqlsRecFind, FindsWhatAPlainFilterFindsInTheNameBrowsersOrder) {
         {{"--state", "Ontario"}, [](P p) { return same(p[rec::STATE], "ONTARIO"); }},
         {{"--city", "ottawa", "--city", "Toronto"},
          [](P p) { return same(p[rec::CITY], "OTTAWA") || same(p[rec::CITY], "TORONTO"); }},
-        {{"--city", "Zürich"}, [](P p) { return p[rec::CITY] == "Z\x81rich"; }},
         {{"--city", ""}, [](P p) { return p[rec::CITY].empty(); }},
         {{"--occupation", "CHESS COACH"},
          [](P p) { return same(p[rec::OCCUPATION], "CHESS COACH"); }},
@@ -285,7 +282,7 @@ TEST_F(EqlsRecFind, VcardsAreShowsCardsOneAfterTheOtherAndParseBack) {
     std::string cards, names;
     for (int r : name_order()) {
         const Person& p = persons[static_cast<std::size_t>(r)];
-        if (!has(p[rec::NAME], "HERN\xA0NDEZ")) continue;
+        if (!has(p[rec::NAME], "HERN\xA0NDEZ") && !has(p[rec::NAME], "HERNANDEZ")) continue;
         cards += call({"show", "--vcard", ".", "98", p[rec::IDNO].c_str()}).out;
         names += text::cp437_to_utf8(p[rec::NAME], false) + " " + p[rec::EMAIL] + "\n";
     }
@@ -310,11 +307,24 @@ TEST_F(EqlsRecFind, UsageErrorsNameTheOptionAndWhatItTakes) {
         {{"--sex", "other"}, "find: --sex takes male or female, not 'other'"},
         {{"--name", ""}, "find: --name takes a text that is not empty"},
         {{"--about", ""}, "find: --about takes a text that is not empty"},
+        {{"--dir", ""}, "find: --dir takes a text that is not empty"},
+        {{"--name", "\xCC\x81"}, "find: --name takes a text that is not empty"},  // an accent alone
         {{"--city", "\xE2\x82\xAC"},
-         "find: --city takes text that code page 437 can write: \xE2\x82\xAC (U+20AC) has no "
-         "code page 437 form"},
+         "find: --city takes text of letters and code page 437's characters: \xE2\x82\xAC "
+         "(U+20AC) has no code page 437 form and no base letter"},
+        {{"--about", "\xF0\x9F\x98\x80"},
+         "find: --about takes text of letters and code page 437's characters: \xF0\x9F\x98\x80 "
+         "(U+1F600) has no code page 437 form and no base letter"},
         {{"--name", "\xFF"},
-         "find: --name takes text that code page 437 can write: not valid UTF-8"},
+         "find: --name takes text of letters and code page 437's characters: not valid UTF-8"},
+        // The reader's comparison refuses what the code page lacks, as does
+        // --dir always.
+        {{"--exact", "--name", "HERN\xC3\x81NDEZ"},
+         "find: --name takes text that code page 437 can write: \xC3\x81 (U+00C1) has no code "
+         "page 437 form"},
+        {{"--dir", "HERN\xC3\x81NDEZ"},
+         "find: --dir takes text that code page 437 can write: \xC3\x81 (U+00C1) has no code "
+         "page 437 form"},
         {{"--csv", "--count"}, "find: choose one of --csv, --vcard and --count"},
         {{"--vcard", "--csv"}, "find: choose one of --csv, --vcard and --count"},
     };
@@ -327,7 +337,8 @@ TEST_F(EqlsRecFind, UsageErrorsNameTheOptionAndWhatItTakes) {
         EXPECT_EQ(r.out, "");
     }
     const std::string usage =
-        "usage: eqls-rec find [--no-wait] DIR YY [FILTER...] [--csv | --vcard | --count]\n";
+        "usage: eqls-rec find [--no-wait] [--exact] DIR YY [FILTER...] [--csv | --vcard | "
+        "--count]\n";
     const struct {
         std::vector<const char*> args;
         std::string err;

@@ -5,15 +5,16 @@
 #include <string_view>
 
 #include "data/pick_order.hpp"
+#include "data/sortname.hpp"
 #include "data/stricmp.hpp"
-#include "text/case_fold.hpp"
-#include "text/cp437_text.hpp"
+#include "data/text_pattern.hpp"
 
 namespace core {
 namespace {
 
 constexpr int kAhead = 16;  // records
 constexpr long kLine = 64;  // bytes the processor fetches at once
+constexpr std::size_t kNameBytes = sortname::kNameBytes;
 
 // A field's text: its bytes up to the NUL, never past its room.
 std::string_view text_of(const char* record, rec::FieldId id) {
@@ -22,25 +23,6 @@ std::string_view text_of(const char* record, rec::FieldId id) {
     const void* nul = std::memchr(at, '\0', static_cast<std::size_t>(f.room));
     return {at, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - at)
                     : static_cast<std::size_t>(f.room)};
-}
-
-bool equal_folded(std::string_view text, std::string_view folded) {
-    for (std::size_t i = 0; i < folded.size(); ++i)
-        if (fold::upper(static_cast<unsigned char>(text[i])) !=
-            static_cast<unsigned char>(folded[i]))
-            return false;
-    return true;
-}
-
-bool contains(std::string_view text, std::string_view folded) {
-    if (folded.size() > text.size()) return false;
-    for (std::size_t at = 0; at + folded.size() <= text.size(); ++at)
-        if (equal_folded(text.substr(at), folded)) return true;
-    return false;
-}
-
-bool equals(std::string_view text, const std::string& value) {
-    return stricmp(text.data(), text.size(), value.data(), value.size()) == 0;
 }
 
 // The number a field holds: digits only, blanks before and after them aside.
@@ -58,7 +40,14 @@ bool number_of(std::string_view text, std::int64_t& value) {
     return true;
 }
 
-bool holds(const char* record, const Condition& c) {
+// A condition with its texts made into the patterns that test them.
+struct Test {
+    Condition c;
+    std::vector<TextPattern> patterns;
+};
+
+bool holds(const char* record, const Test& test) {
+    const Condition& c = test.c;
     if (c.kind == Condition::Filed) {
         for (int k = 0; k < rec::kSlices; ++k)
             for (const std::string& t : c.texts)
@@ -71,12 +60,9 @@ bool holds(const char* record, const Condition& c) {
         std::int64_t n = 0;
         switch (c.kind) {
             case Condition::Contains:
-                for (const std::string& t : c.texts)
-                    if (contains(text, t)) return true;
-                break;
             case Condition::Equals:
-                for (const std::string& t : c.texts)
-                    if (equals(text, t)) return true;
+                for (const TextPattern& matches : test.patterns)
+                    if (matches(text)) return true;
                 break;
             case Condition::InRange:
                 if (number_of(text, n))
@@ -111,32 +97,38 @@ int cost(Condition::Kind kind) {
     return 4;
 }
 
-// The conditions, cheapest first, with their Contains texts folded once, and
+// The conditions, cheapest first, with their texts' patterns made once, and
 // the bytes of a record they read, to fetch them ahead.
 struct Prepared {
-    std::vector<Condition> conditions;
+    std::vector<Test> tests;
     long first = rec::kRecordSize;
     long end = 0;
 
-    explicit Prepared(std::vector<Condition> given) : conditions(std::move(given)) {
-        for (Condition& c : conditions) {
-            if (c.kind == Condition::Contains)
-                for (std::string& t : c.texts) t = text::fold_case(t);
+    explicit Prepared(const std::vector<Condition>& conditions) {
+        // The name of a person found, for their order.
+        widen(rec::kFields[rec::NAME].offset, rec::kFields[rec::NAME].offset + kNameBytes);
+        for (const Condition& c : conditions) {
+            Test& test = tests.emplace_back(Test{c, {}});
+            if (c.kind == Condition::Contains || c.kind == Condition::Equals)
+                for (const std::string& t : c.texts)
+                    test.patterns.emplace_back(
+                        t, c.kind == Condition::Equals,
+                        c.exact ? TextPattern::Letters::Exact : TextPattern::Letters::Base);
             if (c.kind == Condition::Filed) widen(0, rec::slice_offset(rec::kSlices));
             for (rec::FieldId id : c.fields)
                 widen(rec::kFields[id].offset, rec::kFields[id].offset + rec::kFields[id].room);
         }
-        std::stable_sort(
-            conditions.begin(), conditions.end(),
-            [](const Condition& a, const Condition& b) { return cost(a.kind) < cost(b.kind); });
+        std::stable_sort(tests.begin(), tests.end(), [](const Test& a, const Test& b) {
+            return cost(a.c.kind) < cost(b.c.kind);
+        });
     }
     void widen(long from, long to) {
         first = std::min(first, from);
         end = std::max(end, to);
     }
     bool operator()(const char* record) const {
-        return std::all_of(conditions.begin(), conditions.end(),
-                           [record](const Condition& c) { return holds(record, c); });
+        return std::all_of(tests.begin(), tests.end(),
+                           [record](const Test& t) { return holds(record, t); });
     }
 };
 
@@ -145,21 +137,29 @@ struct Prepared {
 std::vector<int> find_persons(const Persons& persons, const std::vector<Condition>& conditions) {
     RecordFile& file = persons.file;
     const Prepared matches(conditions);
+    // At most everyone is found: room for all at once, so that the vectors
+    // never move (a page of them is only taken when it is first written).
     std::vector<int> found;
+    found.reserve(static_cast<std::size_t>(std::max(persons.total, 0)));
+    // The key of each found person's name, folded while the record is at hand.
+    std::vector<sortname::Key> keys;
+    keys.reserve(found.capacity());
     char copy[rec::kRecordSize];
     for (int r = 0; r < persons.total; ++r) {
         const long ahead = rec::person_offset(r + kAhead);
         for (long at = matches.first; at < matches.end; at += kLine) file.prefetch(ahead + at);
-        if (matches.end > 0) file.prefetch(ahead + matches.end - 1);
+        file.prefetch(ahead + matches.end - 1);
         const char* record = file.bytes(rec::person_offset(r), rec::kRecordSize);
         if (!record) {
             file.seek(rec::person_offset(r));
             file.read(copy);
             record = copy;
         }
-        if (matches(record)) found.push_back(r);
+        if (!matches(record)) continue;
+        found.push_back(r);
+        keys.push_back(fold_key<kNameBytes>(record + rec::kFields[rec::NAME].offset));
     }
-    return in_pick_order(persons, std::move(found));
+    return in_pick_order(persons, found, keys);
 }
 
 }  // namespace core

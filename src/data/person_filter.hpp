@@ -19,12 +19,15 @@ struct NumberRange {
 };
 
 // What one kind of question asks of a person: that one of its fields holds
-// one of its values (texts in code page 437, or ranges). Texts compare as the
-// reader compares names: a-z without case, every other byte as it is.
+// one of its values (texts in code page 437, or ranges). Contains and Equals
+// texts are patterns, a `*` standing for any run of characters, whose letters
+// compare by their base forms (text/letter_base.hpp), or with exact as the
+// reader compares names: a-z without case, every other byte as it is. Filed
+// texts always compare as the reader compares them.
 struct Condition {
     enum Kind {
-        Contains,  // the field's text contains a text
-        Equals,    // the field's text equals a text
+        Contains,  // a part of the field's text matches a text
+        Equals,    // the field's whole text matches a text
         Filed,     // one of the listing's seven slices equals a text; no fields
         InRange,   // the field is a number (digits only, blanks around them
                    // aside) within a range
@@ -34,6 +37,7 @@ struct Condition {
     std::vector<rec::FieldId> fields;
     std::vector<std::string> texts;
     std::vector<NumberRange> ranges;
+    bool exact = false;
 };
 
 // The persons that meet every condition, each once, in the order the name

@@ -1,128 +1,140 @@
 #include "data/pick_order.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <numeric>
+#include <vector>
 
 #include "data/insertion_order.hpp"
 #include "data/layout.hpp"
 #include "data/sortname.hpp"
-#include "data/stricmp.hpp"
-#include "text/case_fold.hpp"
 
 namespace {
 
 constexpr std::size_t kNameBytes = sortname::kNameBytes;
-using Name = std::array<char, kNameBytes>;
+using Key = sortname::Key;
+constexpr long kNameAt = rec::kFields[rec::NAME].offset;
+constexpr int kAhead = 16;  // records
 
-// The bytes the name index compares for record r.
-Name name_of(RecordFile& file, int r) {
-    Name name;
-    file.seek(rec::person_offset(r) + rec::kFields[rec::NAME].offset);
-    file.read(name.data(), name.size());
-    return name;
-}
-
-int compare(const char* a, const char* b) {
-    return stricmp(a, kNameBytes, b, kNameBytes);
-}
-
-// The first eight bytes of a name folded, those from its NUL on zero, as a
-// number that orders as they do: most names differ in them.
-std::uint64_t head(const char* name) {
-    std::uint64_t v = 0;
-    bool ended = false;
-    for (std::size_t i = 0; i < 8; ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        ended = ended || c == 0;
-        v = v << 8 | static_cast<std::uint64_t>(ended ? 0 : fold::upper(c));
-    }
-    return v;
-}
-
-// The names that more than one of the records share, in name order.
-class SharedNames {
-public:
-    void add(const Name& name) { names_.push_back({head(name.data()), name}); }
-    bool empty() const { return names_.empty(); }
-    int ranks() const { return 2 * static_cast<int>(names_.size()) + 1; }
-
-    // 2j + 1 for a name equal to shared name j, 2j for one between shared
-    // names j - 1 and j: the counts of smaller and greater names that
-    // placing an equal name depends on stay as they are.
-    int rank(const char* name) const {
-        const Entry probe{head(name), {}};
-        const auto at = std::lower_bound(
-            names_.begin(), names_.end(), probe, [name](const Entry& e, const Entry& p) {
-                return e.head != p.head ? e.head < p.head : compare(e.name.data(), name) < 0;
-            });
-        const int j = static_cast<int>(at - names_.begin());
-        const bool equal =
-            at != names_.end() && at->head == probe.head && compare(at->name.data(), name) == 0;
-        return 2 * j + (equal ? 1 : 0);
-    }
-
-private:
-    struct Entry {
-        std::uint64_t head;
-        Name name;
-    };
-    std::vector<Entry> names_;
+// A run of equal names among the records: where it starts in their name
+// order, and its size.
+struct Run {
+    std::size_t first;
+    std::size_t size;
 };
+
+// The key of the name the name index compares for record r.
+Key key_of(RecordFile& file, int r) {
+    char name[kNameBytes];
+    file.seek(rec::person_offset(r) + kNameAt);
+    file.read(name);
+    return fold_key<kNameBytes>(name);
+}
+
+// Where the name of every person of the file falls among the names the runs
+// share (shared, in name order): 2j + 1 for a name equal to shared name j, 2j
+// for one between shared names j - 1 and j. Placing a person of a shared
+// name depends only on how many persons inserted before it fall below, and
+// how many on, its name: those buckets keep the counts. The records' own
+// follow from their name order; the other persons' names are read, put in
+// name order and walked beside the shared names.
+std::vector<int> buckets(const core::Persons& persons, const std::vector<int>& ordered,
+                         const std::vector<Run>& runs, const std::vector<Key>& shared) {
+    std::vector<int> bucket(static_cast<std::size_t>(std::max(persons.total, 0)), -1);
+    std::size_t run = 0;
+    for (std::size_t p = 0; p < ordered.size(); ++p) {
+        while (run < runs.size() && runs[run].first + runs[run].size <= p) ++run;
+        const bool in_run = run < runs.size() && runs[run].first <= p;
+        bucket[static_cast<std::size_t>(ordered[p])] = 2 * static_cast<int>(run) + (in_run ? 1 : 0);
+    }
+    std::vector<int> others;
+    std::vector<Key> other_keys;
+    others.reserve(bucket.size() - ordered.size());
+    other_keys.reserve(others.capacity());
+    for (int r = 0; r < persons.total; ++r) {
+        persons.file.prefetch(rec::person_offset(r + kAhead) + kNameAt);
+        if (bucket[static_cast<std::size_t>(r)] >= 0) continue;
+        others.push_back(r);
+        other_keys.push_back(key_of(persons.file, r));
+    }
+    std::size_t j = 0;
+    for (const KeyHead& h : key_order<kNameBytes>(other_keys)) {
+        const Key& key = other_keys[h.at];
+        while (j < shared.size() && compare_keys<kNameBytes>(shared[j], key) < 0) ++j;
+        const bool equal = j < shared.size() && compare_keys<kNameBytes>(shared[j], key) == 0;
+        bucket[static_cast<std::size_t>(others[h.at])] = 2 * static_cast<int>(j) + (equal ? 1 : 0);
+    }
+    return bucket;
+}
+
+// The place within its shared name's run in the whole name order of every
+// person of a shared name (-1 for the others): the insertion of every person
+// of the file replayed on the buckets, as insertion_places does, but only the
+// persons of shared names placed.
+std::vector<int> places_in_runs(const std::vector<int>& bucket, int shared) {
+    const std::size_t count = bucket.size();
+    // The persons of each shared name, in record order, from member[start[j]].
+    std::vector<int> start(static_cast<std::size_t>(shared) + 1, 0);
+    for (int b : bucket)
+        if (b % 2 == 1) ++start[static_cast<std::size_t>(b / 2) + 1];
+    for (std::size_t j = 1; j < start.size(); ++j) start[j] += start[j - 1];
+    std::vector<int> member(static_cast<std::size_t>(start.back()));
+    std::vector<int> offset(member.size());
+    std::vector<int> filled(start.begin(), start.end() - 1);
+    PlacedCounts placed(2 * shared + 1);
+    for (std::size_t r = 0; r < count; ++r) {
+        const int b = bucket[r];
+        if (b % 2 == 1) {
+            const auto j = static_cast<std::size_t>(b / 2);
+            const int same = filled[j] - start[j];
+            const auto at = static_cast<std::size_t>(filled[j]++);
+            member[at] = static_cast<int>(r);
+            offset[at] = same > 0 ? equal_offset(static_cast<int>(r), placed.below(b), same) : 0;
+        }
+        placed.add(b);
+    }
+    std::vector<int> place(count, -1);
+    RunPlaces free_places;
+    for (std::size_t j = 0; j + 1 < start.size(); ++j) {
+        const int size = start[j + 1] - start[j];
+        free_places.start(size);
+        for (int k = start[j + 1] - 1; k >= start[j]; --k) {
+            const auto at = static_cast<std::size_t>(k);
+            place[static_cast<std::size_t>(member[at])] = free_places.take(offset[at]);
+        }
+    }
+    return place;
+}
 
 }  // namespace
 
 namespace core {
 
-std::vector<int> in_pick_order(const Persons& persons, std::vector<int> records) {
-    RecordFile& file = persons.file;
-    const int count = persons.total;
-    std::vector<Name> names;
-    names.reserve(records.size());
-    for (int r : records) names.push_back(name_of(file, r));
-    std::vector<std::size_t> by_name(records.size());
-    std::iota(by_name.begin(), by_name.end(), std::size_t{0});
-    std::sort(by_name.begin(), by_name.end(), [&](std::size_t a, std::size_t b) {
-        const int c = compare(names[a].data(), names[b].data());
-        return c != 0 ? c < 0 : records[a] < records[b];
-    });
-    // Runs of equal names, [first, end) of by_name, that hold more than one.
-    std::vector<std::pair<std::size_t, std::size_t>> runs;
-    SharedNames shared;
-    for (std::size_t first = 0; first < by_name.size();) {
-        std::size_t end = first + 1;
-        while (end < by_name.size() &&
-               compare(names[by_name[first]].data(), names[by_name[end]].data()) == 0)
-            ++end;
-        if (end - first > 1) {
-            runs.emplace_back(first, end);
-            shared.add(names[by_name[first]]);
+std::vector<int> in_pick_order(const Persons& persons, const std::vector<int>& records,
+                               const std::vector<sortname::Key>& keys) {
+    const std::vector<KeyHead> sorted = key_order<kNameBytes>(keys);
+    std::vector<int> ordered(records.size());
+    std::vector<Run> runs;
+    std::vector<Key> shared;  // the name of each run
+    for (std::size_t p = 0; p < sorted.size(); ++p) {
+        ordered[p] = records[sorted[p].at];
+        if (p > 0 &&
+            compare_heads<kNameBytes>(sorted[p - 1], keys.data(), sorted[p], keys.data()) == 0) {
+            if (runs.empty() || runs.back().first + runs.back().size != p) {
+                runs.push_back({p - 1, 1});
+                shared.push_back(keys[sorted[p].at]);
+            }
+            ++runs.back().size;
         }
-        first = end;
     }
-    if (!shared.empty()) {
-        std::vector<int> rank(static_cast<std::size_t>(std::max(count, 0)));
-        constexpr long kNameAt = rec::kFields[rec::NAME].offset;
-        constexpr int kAhead = 16;  // records
-        for (int r = 0; r < count; ++r) {
-            file.prefetch(rec::person_offset(r + kAhead) + kNameAt);
-            char name[kNameBytes];
-            file.seek(rec::person_offset(r) + kNameAt);
-            file.read(name);
-            rank[static_cast<std::size_t>(r)] = shared.rank(name);
-        }
-        const std::vector<int> place = insertion_places(rank, shared.ranks());
-        for (const auto& [first, end] : runs)
-            std::sort(by_name.begin() + static_cast<long>(first),
-                      by_name.begin() + static_cast<long>(end), [&](std::size_t a, std::size_t b) {
-                          return place[static_cast<std::size_t>(records[a])] <
-                                 place[static_cast<std::size_t>(records[b])];
-                      });
+    if (runs.empty()) return ordered;
+
+    const std::vector<int> place =
+        places_in_runs(buckets(persons, ordered, runs, shared), static_cast<int>(shared.size()));
+    for (const Run& r : runs) {
+        const auto first = ordered.begin() + static_cast<long>(r.first);
+        std::sort(first, first + static_cast<long>(r.size), [&place](int a, int b) {
+            return place[static_cast<std::size_t>(a)] < place[static_cast<std::size_t>(b)];
+        });
     }
-    std::vector<int> ordered;
-    ordered.reserve(records.size());
-    for (std::size_t i : by_name) ordered.push_back(records[i]);
     return ordered;
 }
 

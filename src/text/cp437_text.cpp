@@ -55,6 +55,10 @@ std::size_t printable_run(std::string_view bytes) {
 
 }  // namespace
 
+std::string describe_character(char32_t cp) {
+    return describe(cp);
+}
+
 bool utf8_to_cp437(std::string_view utf8, std::string& out, TextFault& fault,
                    std::u32string* replaced) {
     // Never more bytes than the UTF-8 has: one resize, then each byte in place.

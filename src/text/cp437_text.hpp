@@ -15,6 +15,11 @@ struct TextFault {
     std::string reason;
 };
 
+// A character as a message names it: the character and its code point, the
+// character itself only where no terminal takes it for a control (C1
+// controls, bidirectional marks): "€ (U+20AC)", "U+0085".
+std::string describe_character(char32_t cp);
+
 // UTF-8 as code page 437 bytes. False, with the first fault, for invalid
 // UTF-8, a NUL (it would end the field) or a character code page 437 lacks.
 // With `replaced`, a letter that the code page lacks and that has a

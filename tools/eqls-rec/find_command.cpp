@@ -15,6 +15,7 @@
 #include "listing_text.hpp"
 #include "reader_files.hpp"
 #include "text/cp437_text.hpp"
+#include "text/letter_base.hpp"
 #include "vcard.hpp"
 
 namespace rectool {
@@ -49,6 +50,7 @@ const Filter kFilters[] = {
 // getopt_long's values: a filter is kFirstFilter + its place in kFilters.
 constexpr int kFirstFilter = 512;
 constexpr int kFirstOutput = 640;
+constexpr int kExact = 768;
 constexpr const char* kOutputs[] = {"csv", "vcard", "count"};  // FindOutput::Csv on
 
 enum class FindOutput { Rows, Csv, Vcard, Count };
@@ -56,6 +58,7 @@ enum class FindOutput { Rows, Csv, Vcard, Count };
 struct FindRequest {
     std::vector<Condition> conditions;  // all must hold
     FindOutput output = FindOutput::Rows;
+    bool exact = false;  // texts compare as the reader compares names
 };
 
 // A whole number of digits only, small enough for any field.
@@ -79,6 +82,22 @@ bool number_range(std::string_view text, core::NumberRange& range) {
     if (!low.empty() && !whole_number(low, range.low)) return false;
     if (!high.empty() && !whole_number(high, range.high)) return false;
     return range.low <= range.high;
+}
+
+// A text value in code page 437 as its condition compares it: the reader's
+// way (a-z without case; a character the code page lacks is refused), or by
+// base forms, which letters the code page lacks have too.
+bool text_value(const std::string& option, const std::string& value, bool exact, std::string& out,
+                std::string& why) {
+    text::TextFault fault;
+    if (exact) {
+        if (text::utf8_to_cp437(value, out, fault)) return true;
+        why = option + " takes text that code page 437 can write: " + fault.reason;
+        return false;
+    }
+    if (text::utf8_to_base(value, out, fault)) return true;
+    why = option + " takes text of letters and code page 437's characters: " + fault.reason;
+    return false;
 }
 
 // Adds the value of one filter option to its condition; false with why.
@@ -111,14 +130,13 @@ bool add_value(const Filter& filter, const std::string& value, Condition& c, std
         case Condition::Filed:
             break;
     }
-    if (filter.kind == Condition::Contains && value.empty()) {
-        why = option + " takes a text that is not empty";
-        return false;
-    }
+    // The listing's comparisons stay the reader's; an empty part or
+    // directory name would match everyone.
+    const bool exact = c.exact || filter.kind == Condition::Filed;
     std::string cp437;
-    text::TextFault fault;
-    if (!text::utf8_to_cp437(value, cp437, fault)) {
-        why = option + " takes text that code page 437 can write: " + fault.reason;
+    if (!text_value(option, value, exact, cp437, why)) return false;
+    if (filter.kind != Condition::Equals && cp437.empty()) {
+        why = option + " takes a text that is not empty";
         return false;
     }
     c.texts.push_back(cp437);
@@ -153,8 +171,9 @@ void print_found(const core::Persons& persons, const std::vector<int>& found, Fi
 bool find_request(const std::vector<std::pair<int, std::string>>& options, FindRequest& request,
                   std::string& why) {
     std::map<int, std::size_t> condition_of;  // filter id to its place in conditions
+    for (const auto& option : options) request.exact = request.exact || option.first == kExact;
     for (const auto& [id, value] : options) {
-        if (id == kNoWait) continue;
+        if (id == kNoWait || id == kExact) continue;
         if (id >= kFirstOutput) {
             const auto output = static_cast<FindOutput>(id - kFirstOutput + 1);
             if (request.output != FindOutput::Rows && request.output != output) {
@@ -166,7 +185,8 @@ bool find_request(const std::vector<std::pair<int, std::string>>& options, FindR
         }
         const Filter& filter = kFilters[id - kFirstFilter];
         const auto [at, fresh] = condition_of.emplace(id, request.conditions.size());
-        if (fresh) request.conditions.push_back({filter.kind, filter.fields, {}, {}});
+        if (fresh)
+            request.conditions.push_back({filter.kind, filter.fields, {}, {}, request.exact});
         if (!add_value(filter, value, request.conditions[at->second], why)) return false;
     }
     return true;
@@ -190,7 +210,7 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
 
 // The filters and the output formats, as getopt_long takes them.
 std::vector<option> options_of_find() {
-    std::vector<option> options{kNoWaitOption};
+    std::vector<option> options{kNoWaitOption, {"exact", no_argument, nullptr, kExact}};
     for (std::size_t i = 0; i < std::size(kFilters); ++i)
         options.push_back(
             {kFilters[i].name, required_argument, nullptr, kFirstFilter + static_cast<int>(i)});
@@ -204,14 +224,17 @@ const std::vector<option> kOptions = options_of_find();
 }  // namespace
 
 const Command find_command{
-    "find", "find [--no-wait] DIR YY [FILTER...] [--csv | --vcard | --count]",
+    "find", "find [--no-wait] [--exact] DIR YY [FILTER...] [--csv | --vcard | --count]",
     "  find    prints the persons who are what the filters ask, in the name\n"
     "          browser's order: --name TEXT (the name contains it), --age,\n"
     "          --height, --weight RANGE (N, N-M, N- or -M), --sex male|female,\n"
     "          --dir NAME (filed under it), --state, --city, --occupation,\n"
-    "          --race VALUE (equal to it), --about WORD (in the README lines).\n"
-    "          Filters of different kinds must all hold; one kind given twice\n"
-    "          takes either value. The listing's rows, CSV as dump writes it,\n"
+    "          --race VALUE (equal to it), --about WORD (in the README lines);\n"
+    "          a * in a text stands for any run of characters. Letters match\n"
+    "          by their base letters, case and accents aside; with --exact as\n"
+    "          the reader matches names (only a-z without case). Filters\n"
+    "          of different kinds must all hold; one kind given twice takes\n"
+    "          either value. The listing's rows, CSV as dump writes it,\n"
     "          vCards, or their number; status 1 when nobody matches.\n",
     kOptions, run};
 
