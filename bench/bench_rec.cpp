@@ -57,8 +57,9 @@ const bool registered = [] {
     for (const bench::RecRow& row : bench::rec_rows()) {
         const std::string name = std::string("BM_EqlsRec_") + row.key;
         benchmark::RegisterBenchmark(name.c_str(), run_row, &row)->Apply(bench::at_every_size);
-        bench::budget(std::string("eqls-rec ") + row.what + " / " + row.baseline.what,
-                      name + at_most, row.baseline.benchmark + at_most, row.limit);
+        if (row.limit > 0)
+            bench::budget(std::string("eqls-rec ") + row.what + " / " + row.baseline.what,
+                          name + at_most, row.baseline.benchmark + at_most, row.limit);
     }
     return true;
 }();

@@ -43,6 +43,13 @@ const std::vector<RecRow>& rec_rows() {
          "awk -F, 'NR > 1 && $3 >= 25 && $3 <= 60 && $5 != \"\" && toupper($9) == \"{town}\"' "
          "{dump}",
          1.0},
+        {"find_broad",
+         "find (one broad filter: an age range)",
+         {"find", "{dir}", "98", "--age", "25-60"},
+         kOneRead,
+         0,
+         "awk -F, 'NR > 1 && $3 >= 25 && $3 <= 60' {dump}",
+         0.5},
         {"dirs",
          "dirs",
          {"dirs", "{dir}", "98"},

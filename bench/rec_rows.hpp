@@ -25,6 +25,9 @@ struct RecRow {
     // (see expand).
     std::vector<std::string> args;
     Baseline baseline;
+    // The most the command may take in process against its baseline; 0 for a
+    // row whose budget is the whole process's alone (find printing most of
+    // the file is measured against its peer, which prints as much).
     double limit;
     // What a publisher would type instead, as a shell takes it apart (see
     // command_words), its output to /dev/null, and the most the whole

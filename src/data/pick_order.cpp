@@ -1,6 +1,8 @@
 #include "data/pick_order.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "data/insertion_order.hpp"
@@ -29,15 +31,58 @@ Key key_of(RecordFile& file, int r) {
     return fold_key<kNameBytes>(name);
 }
 
-// Where the name of every person of the file falls among the names the runs
-// share (shared, in name order): 2j + 1 for a name equal to shared name j, 2j
-// for one between shared names j - 1 and j. Placing a person of a shared
-// name depends only on how many persons inserted before it fall below, and
-// how many on, its name: those buckets keep the counts. The records' own
-// follow from their name order; the other persons' names are read, put in
-// name order and walked beside the shared names.
+// The names that runs of the records share, in name order, and where any
+// name of the file falls among them: 2j + 1 for a name equal to shared name
+// j, 2j for one between shared names j - 1 and j. Placing a person of a
+// shared name depends only on how many persons inserted before it fall
+// below, and how many on, its name: those buckets keep the counts.
+class SharedNames {
+public:
+    explicit SharedNames(std::vector<Key> keys) : keys_(std::move(keys)), from_(kPrefixes + 1) {
+        for (const Key& k : keys_) heads_.push_back(k[0]);
+        std::size_t j = 0;
+        for (std::size_t p = 0; p < from_.size(); ++p) {
+            while (j < heads_.size() && prefix(heads_[j]) < p) ++j;
+            from_[p] = static_cast<std::uint32_t>(j);
+        }
+    }
+    int size() const { return static_cast<int>(keys_.size()); }
+
+    int bucket(const Key& key) const {
+        // The first shared name whose first word is not below the key's:
+        // among those of the same first letters, with no branch to guess
+        // (the halves taken depend on the count alone). Most names differ
+        // in their first word.
+        const std::size_t p = prefix(key[0]);
+        const std::uint64_t* base = heads_.data() + from_[p];
+        std::size_t len = from_[p + 1] - from_[p];
+        for (; len > 1; len -= len / 2) {
+            const std::size_t half = len / 2;
+            base += half & (std::size_t{0} - (base[half - 1] < key[0]));
+        }
+        auto j = static_cast<std::size_t>(base - heads_.data()) + (len == 1 && *base < key[0]);
+        while (j < keys_.size() && heads_[j] == key[0] &&
+               compare_keys<kNameBytes>(keys_[j], key) < 0)
+            ++j;
+        const bool equal = j < keys_.size() && compare_keys<kNameBytes>(keys_[j], key) == 0;
+        return 2 * static_cast<int>(j) + (equal ? 1 : 0);
+    }
+
+private:
+    // A name's first letter and a half, for where its search starts.
+    static constexpr int kPrefixBits = 12;
+    static constexpr std::size_t kPrefixes = std::size_t{1} << kPrefixBits;
+    static std::size_t prefix(std::uint64_t head) { return head >> (64 - kPrefixBits); }
+
+    std::vector<Key> keys_;
+    std::vector<std::uint64_t> heads_;
+    std::vector<std::uint32_t> from_;  // the first shared name of each prefix or a greater one
+};
+
+// The bucket of every person of the file: the records' own follow from their
+// name order, the other persons' names are read.
 std::vector<int> buckets(const core::Persons& persons, const std::vector<int>& ordered,
-                         const std::vector<Run>& runs, const std::vector<Key>& shared) {
+                         const std::vector<Run>& runs, const SharedNames& shared) {
     std::vector<int> bucket(static_cast<std::size_t>(std::max(persons.total, 0)), -1);
     std::size_t run = 0;
     for (std::size_t p = 0; p < ordered.size(); ++p) {
@@ -45,22 +90,10 @@ std::vector<int> buckets(const core::Persons& persons, const std::vector<int>& o
         const bool in_run = run < runs.size() && runs[run].first <= p;
         bucket[static_cast<std::size_t>(ordered[p])] = 2 * static_cast<int>(run) + (in_run ? 1 : 0);
     }
-    std::vector<int> others;
-    std::vector<Key> other_keys;
-    others.reserve(bucket.size() - ordered.size());
-    other_keys.reserve(others.capacity());
     for (int r = 0; r < persons.total; ++r) {
         persons.file.prefetch(rec::person_offset(r + kAhead) + kNameAt);
-        if (bucket[static_cast<std::size_t>(r)] >= 0) continue;
-        others.push_back(r);
-        other_keys.push_back(key_of(persons.file, r));
-    }
-    std::size_t j = 0;
-    for (const KeyHead& h : key_order<kNameBytes>(other_keys)) {
-        const Key& key = other_keys[h.at];
-        while (j < shared.size() && compare_keys<kNameBytes>(shared[j], key) < 0) ++j;
-        const bool equal = j < shared.size() && compare_keys<kNameBytes>(shared[j], key) == 0;
-        bucket[static_cast<std::size_t>(others[h.at])] = 2 * static_cast<int>(j) + (equal ? 1 : 0);
+        int& b = bucket[static_cast<std::size_t>(r)];
+        if (b < 0) b = shared.bucket(key_of(persons.file, r));
     }
     return bucket;
 }
@@ -127,8 +160,9 @@ std::vector<int> in_pick_order(const Persons& persons, const std::vector<int>& r
     }
     if (runs.empty()) return ordered;
 
+    const SharedNames names(std::move(shared));
     const std::vector<int> place =
-        places_in_runs(buckets(persons, ordered, runs, shared), static_cast<int>(shared.size()));
+        places_in_runs(buckets(persons, ordered, runs, names), names.size());
     for (const Run& r : runs) {
         const auto first = ordered.begin() + static_cast<long>(r.first);
         std::sort(first, first + static_cast<long>(r.size), [&place](int a, int b) {
