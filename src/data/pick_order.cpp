@@ -79,62 +79,58 @@ private:
     std::vector<std::uint32_t> from_;  // the first shared name of each prefix or a greater one
 };
 
-// The bucket of every person of the file: the records' own follow from their
-// name order, the other persons' names are read.
-std::vector<int> buckets(const core::Persons& persons, const std::vector<int>& ordered,
-                         const std::vector<Run>& runs, const SharedNames& shared) {
-    std::vector<int> bucket(static_cast<std::size_t>(std::max(persons.total, 0)), -1);
+// The buckets of the records, from their name order: -1 for every other
+// person of the file.
+std::vector<int> record_buckets(int total, const std::vector<int>& ordered,
+                                const std::vector<Run>& runs) {
+    std::vector<int> bucket(static_cast<std::size_t>(std::max(total, 0)), -1);
     std::size_t run = 0;
     for (std::size_t p = 0; p < ordered.size(); ++p) {
         while (run < runs.size() && runs[run].first + runs[run].size <= p) ++run;
         const bool in_run = run < runs.size() && runs[run].first <= p;
         bucket[static_cast<std::size_t>(ordered[p])] = 2 * static_cast<int>(run) + (in_run ? 1 : 0);
     }
+    return bucket;
+}
+
+// The insertion of every person of the file replayed on the buckets, in
+// record order, as insertion_places does, but only the persons of shared
+// names placed: each one's place within its name's run of the whole name
+// order replaces its bucket. The buckets of the persons other than the
+// records are found on the way, from their names.
+void place_in_runs(const core::Persons& persons, const SharedNames& shared,
+                   std::vector<int>& bucket) {
+    struct Member {
+        int name;  // its shared name
+        int record;
+        int offset;  // its place among the equal names placed before it
+    };
+    std::vector<Member> members;  // in record order
+    std::vector<int> start(static_cast<std::size_t>(shared.size()) + 1, 0);
+    PlacedCounts placed(2 * shared.size() + 1);
     for (int r = 0; r < persons.total; ++r) {
         persons.file.prefetch(rec::person_offset(r + kAhead) + kNameAt);
         int& b = bucket[static_cast<std::size_t>(r)];
         if (b < 0) b = shared.bucket(key_of(persons.file, r));
-    }
-    return bucket;
-}
-
-// The place within its shared name's run in the whole name order of every
-// person of a shared name (-1 for the others): the insertion of every person
-// of the file replayed on the buckets, as insertion_places does, but only the
-// persons of shared names placed.
-std::vector<int> places_in_runs(const std::vector<int>& bucket, int shared) {
-    const std::size_t count = bucket.size();
-    // The persons of each shared name, in record order, from member[start[j]].
-    std::vector<int> start(static_cast<std::size_t>(shared) + 1, 0);
-    for (int b : bucket)
-        if (b % 2 == 1) ++start[static_cast<std::size_t>(b / 2) + 1];
-    for (std::size_t j = 1; j < start.size(); ++j) start[j] += start[j - 1];
-    std::vector<int> member(static_cast<std::size_t>(start.back()));
-    std::vector<int> offset(member.size());
-    std::vector<int> filled(start.begin(), start.end() - 1);
-    PlacedCounts placed(2 * shared + 1);
-    for (std::size_t r = 0; r < count; ++r) {
-        const int b = bucket[r];
         if (b % 2 == 1) {
-            const auto j = static_cast<std::size_t>(b / 2);
-            const int same = filled[j] - start[j];
-            const auto at = static_cast<std::size_t>(filled[j]++);
-            member[at] = static_cast<int>(r);
-            offset[at] = same > 0 ? equal_offset(static_cast<int>(r), placed.below(b), same) : 0;
+            const int same = start[static_cast<std::size_t>(b / 2) + 1]++;
+            members.push_back({b / 2, r, same > 0 ? equal_offset(r, placed.below(b), same) : 0});
         }
         placed.add(b);
     }
-    std::vector<int> place(count, -1);
+    // The members of each name together, in record order, from start[j].
+    for (std::size_t j = 1; j < start.size(); ++j) start[j] += start[j - 1];
+    std::vector<Member> by_name(members.size());
+    std::vector<int> filled(start.begin(), start.end() - 1);
+    for (const Member& m : members) by_name[static_cast<std::size_t>(filled[m.name]++)] = m;
     RunPlaces free_places;
     for (std::size_t j = 0; j + 1 < start.size(); ++j) {
-        const int size = start[j + 1] - start[j];
-        free_places.start(size);
+        free_places.start(start[j + 1] - start[j]);
         for (int k = start[j + 1] - 1; k >= start[j]; --k) {
-            const auto at = static_cast<std::size_t>(k);
-            place[static_cast<std::size_t>(member[at])] = free_places.take(offset[at]);
+            const Member& m = by_name[static_cast<std::size_t>(k)];
+            bucket[static_cast<std::size_t>(m.record)] = free_places.take(m.offset);
         }
     }
-    return place;
 }
 
 }  // namespace
@@ -161,8 +157,8 @@ std::vector<int> in_pick_order(const Persons& persons, const std::vector<int>& r
     if (runs.empty()) return ordered;
 
     const SharedNames names(std::move(shared));
-    const std::vector<int> place =
-        places_in_runs(buckets(persons, ordered, runs, names), names.size());
+    std::vector<int> place = record_buckets(persons.total, ordered, runs);
+    place_in_runs(persons, names, place);
     for (const Run& r : runs) {
         const auto first = ordered.begin() + static_cast<long>(r.first);
         std::sort(first, first + static_cast<long>(r.size), [&place](int a, int b) {
