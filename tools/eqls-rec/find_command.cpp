@@ -230,12 +230,13 @@ const Command find_command{
     "          --height, --weight RANGE (N, N-M, N- or -M), --sex male|female,\n"
     "          --dir NAME (filed under it), --state, --city, --occupation,\n"
     "          --race VALUE (equal to it), --about WORD (in the README lines);\n"
-    "          a * in a text stands for any run of characters. Letters match\n"
-    "          by their base letters, case and accents aside; with --exact as\n"
-    "          the reader matches names (only a-z without case). Filters\n"
-    "          of different kinds must all hold; one kind given twice takes\n"
-    "          either value. The listing's rows, CSV as dump writes it,\n"
-    "          vCards, or their number; status 1 when nobody matches.\n",
+    "          a * in TEXT, VALUE or WORD stands for any run of characters,\n"
+    "          and their letters match by their base letters, case and accents\n"
+    "          aside; with --exact, and always in --dir, as the reader matches\n"
+    "          names (only a-z without case). Filters of different kinds must\n"
+    "          all hold; one kind given twice takes either value. The listing's\n"
+    "          rows, CSV as dump writes it, vCards, or their number; status 1\n"
+    "          when nobody matches.\n",
     kOptions, run};
 
 }  // namespace rectool
