@@ -42,7 +42,7 @@ const std::vector<RecRow>& rec_rows() {
          2.0,
          "awk -F, 'NR > 1 && $3 >= 25 && $3 <= 60 && $5 != \"\" && toupper($9) == \"{town}\"' "
          "{dump}",
-         1.0},
+         0.5},
         {"find_broad",
          "find (one broad filter: an age range)",
          {"find", "{dir}", "98", "--age", "25-60"},
