@@ -20,8 +20,8 @@ release_dir = $(BUILD)/release
 # options given with it (the build type among them); the second puts them back.
 configure = cmake -S . -B $(1) $(2) >/dev/null && cmake -S . -B $(1) $(2) >/dev/null
 
-.PHONY: release demo test unit fuzz fuzz-build fuzz-short release-check bench install uninstall \
-    deb clean
+.PHONY: release demo test unit fuzz fuzz-build fuzz-short fuzz-coverage release-check bench \
+    install uninstall deb clean
 
 release:
 	$(call deps,build)
@@ -64,6 +64,20 @@ fuzz-short: fuzz-build
 
 fuzz: fuzz-build
 	bash scripts/fuzz-run.sh --seconds $(FUZZ_SECONDS) $(BUILD)/fuzz/fuzz $(FUZZ_CORES)
+
+# The targets built with clang's source-based coverage, without sanitizers,
+# each target's seeds replayed once: the share of the lines of the files each
+# target exists for (fuzz/coverage.map) that its seeds reach, failing under
+# FUZZ_COVERAGE_FLOOR per cent (0 only prints).
+FUZZ_COVERAGE_FLOOR ?= 85
+coverage_flags = -fprofile-instr-generate -fcoverage-mapping
+fuzz-coverage:
+	$(call deps,coverage)
+	$(call configure,$(BUILD)/fuzz-coverage,-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	    -DEQLS_FUZZ=ON -DEQLS_TESTS=OFF -DEQLS_WERROR=ON -DCMAKE_CXX_FLAGS='$(coverage_flags)' \
+	    -DCMAKE_EXE_LINKER_FLAGS=-fprofile-instr-generate)
+	cmake --build $(BUILD)/fuzz-coverage -j $(JOBS) --target fuzz_targets
+	bash scripts/fuzz-coverage.sh $(BUILD)/fuzz-coverage/fuzz $(FUZZ_COVERAGE_FLOOR)
 
 # A clean copy of the tree built as a packager builds it, then installed and
 # packaged from that build.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what one make target needs, only what is missing.
-# Usage: scripts/install-deps.sh build|test|bench|deb
+# Usage: scripts/install-deps.sh build|test|bench|deb|coverage
 # Each need is a Debian package and a probe that asks the tool itself (the
 # compiler, CMake, a header), so a machine that has the tools from elsewhere
 # passes. Where apt-get is missing, or there is neither root nor sudo, the
@@ -36,6 +36,16 @@ fuzzer_links() {
     printf '%s\n' 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
         >"$probe_dir/fuzz.cpp"
     clang++ -fsanitize=fuzzer,address,undefined "$probe_dir/fuzz.cpp" -o "$probe_dir/fuzz" >/dev/null 2>&1
+}
+
+# The profile tools of clang's own version, which alone read its profiles.
+coverage_tools() {
+    have clang++ || return 1
+    local major
+    major=$(clang++ --version | sed -n '1s/.*clang version \([0-9]*\).*/\1/p')
+    { have "llvm-profdata-$major" && have "llvm-cov-$major"; } ||
+        { have llvm-profdata && have llvm-cov &&
+            llvm-cov --version | grep -q "LLVM version $major\."; }
 }
 
 case $cxx in
@@ -80,14 +90,22 @@ deb=(
     "dpkg-dev|have dpkg-shlibdeps && have dpkg-buildflags"
     "file|have file"
 )
+# make fuzz-coverage: the fuzz targets built by clang with coverage, and
+# the tools that read what their runs record.
+coverage=(
+    "clang|have clang++"
+    "libclang-rt-dev|fuzzer_links"
+    "llvm|coverage_tools"
+)
 
 case ${1:-} in
 build) needs=("${build[@]}") ;;
 test) needs=("${build[@]}" "${test_tools[@]}" "${deb[@]}") ;;
 bench) needs=("${build[@]}" "${bench[@]}") ;;
 deb) needs=("${build[@]}" "${deb[@]}") ;;
+coverage) needs=("${build[@]}" "${coverage[@]}") ;;
 *)
-    echo "usage: $0 build|test|bench|deb" >&2
+    echo "usage: $0 build|test|bench|deb|coverage" >&2
     exit 2
     ;;
 esac
