@@ -1,5 +1,6 @@
 // Arbitrary key sequences through every screen of the program, on a small
-// directory made once.
+// directory made once: 40 persons, all of them in one directory, so that its
+// listing takes two pages.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -22,14 +23,16 @@ bool make_directory() {
                                   {"age", "3" + std::to_string(i % 10)},
                                   {"state", i % 2 ? "Quorvalent Isles" : "Nowhere"},
                                   {"city", cities[i % 3]},
+                                  {"occupation", "Weaver"},
                                   {"readme1", std::string(72, 'r')}}));
     }
     std::string why;
     const std::string& folder = fuzz::private_folder();
     if (!recwriter::write_file(folder + "/mas98.rec", recwriter::person_file(persons), why) ||
-        !recwriter::write_file(
-            folder + "/sub98.rec",
-            recwriter::directory_file({"Quorvalent Isles", "Nowhere", "Port Elwen", "Empty"}), why))
+        !recwriter::write_file(folder + "/sub98.rec",
+                               recwriter::directory_file({"Quorvalent Isles", "Nowhere",
+                                                          "Port Elwen", "Weaver", "Empty"}),
+                               why))
         abort();
     return true;
 }
