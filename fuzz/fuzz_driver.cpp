@@ -81,13 +81,13 @@ void write_files(const FileInput& input, const std::string& folder) {
     write(folder + "/sub98.rec", directories);
 }
 
-void run_program(const std::vector<int>& keys) {
+void run_program(const std::vector<int>& keys, bool with_year) {
     const InPrivateFolder in_folder;
     reset_globals();
     con::Screen screen;
     con::ScriptedBackend backend;
     for (int k : keys) backend.keys({k});
-    ::run_program(screen, backend);
+    ::run_program(screen, backend, with_year ? "98" : nullptr);
     reset_globals();
 }
 

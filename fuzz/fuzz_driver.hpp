@@ -29,7 +29,8 @@ bool split_input(const unsigned char* data, std::size_t size, FileInput& input);
 // flags ask for made valid.
 void write_files(const FileInput& input, const std::string& folder);
 
-// Starts the program as `eqls 98` in the private folder with these keys.
-void run_program(const std::vector<int>& keys);
+// Starts the program as `eqls 98` in the private folder with these keys, or
+// as `eqls` alone where with_year is false.
+void run_program(const std::vector<int>& keys, bool with_year = true);
 
 }  // namespace fuzz

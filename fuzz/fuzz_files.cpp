@@ -1,5 +1,6 @@
 // Arbitrary bytes as the two data files, read through the screens by a walk
-// of keys that the input holds too (see split_input).
+// of keys that the input holds too (see split_input). Bit 3 of the first byte
+// starts the program with no year code.
 #include <cstdint>
 
 #include "fuzz_driver.hpp"
@@ -9,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::FileInput input;
     if (!fuzz::split_input(data, size, input)) return 0;
     fuzz::write_files(input, fuzz::private_folder());
-    fuzz::run_program(fuzz::keys_from(input.part.data(), input.part.size(), 400));
+    fuzz::run_program(fuzz::keys_from(input.part.data(), input.part.size(), 400),
+                      !(input.flags & 8));
     return 0;
 }

@@ -22,13 +22,13 @@ namespace {
 }
 }  // namespace
 
-void run_program(con::Screen& screen, con::ScriptedBackend& keys) {
+void run_program(con::Screen& screen, con::ScriptedBackend& keys, const char* year) {
     set_exit_hook(throw_exit);
     char program[] = "eqls";
-    char year[] = "98";
-    char* argv[] = {program, year, nullptr};
+    std::string argument = year ? year : "";
+    char* argv[] = {program, argument.data(), nullptr};
     try {
-        run_on(screen, keys, 2, argv);
+        run_on(screen, keys, year ? 2 : 1, argv);
     } catch (const con::ScriptExhausted&) {
     } catch (const ExitCalled&) {
     }

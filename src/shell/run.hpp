@@ -19,9 +19,10 @@ struct ExitCalled {
     std::string message;
 };
 
-// Starts the program as `eqls 98` in the current directory on screen with
-// keys as its keyboard, until the script runs out or the program ends.
-void run_program(con::Screen& screen, con::ScriptedBackend& keys);
+// Starts the program as `eqls YEAR` in the current directory on screen with
+// keys as its keyboard, until the script runs out or the program ends; a null
+// year starts it with no argument.
+void run_program(con::Screen& screen, con::ScriptedBackend& keys, const char* year = "98");
 
 // Puts the system's globals back as they are before start-up and closes
 // both data files.
