@@ -6,10 +6,15 @@
 // that the journal does not name; it leaves no journal pending, or says how
 // to settle it; after it says it finished, every file the journal names holds
 // its new bytes; after it says the old files are back, each holds what its
-// second name held; and what it could not sweep away it reports.
+// second name held; and what it could not sweep away it reports. Then, where
+// nothing stays pending, a build replaces the pair: it puts both new files in
+// place, or it says why not and leaves the pair as it was.
 //
 // The input is a list of files: a byte (the name, from kNames, in bits 0-2;
-// the kind in bits 3-5), two bytes of length, then the bytes. In the
+// the kind in bits 3-5; bit 6 of any of them has a reading command's lock
+// recover the folder instead of recover_folder alone; bit 7 of one of them has
+// another command hold the folder's lock shared meanwhile, of two or more
+// exclusively), two bytes of length, then the bytes. In the
 // journal's text "#N" stands for the size and hash of the bytes of name N,
 // so that a journal can name the new bytes it finds.
 #include <fcntl.h>
@@ -24,6 +29,7 @@
 #include <vector>
 
 #include "data/journal.hpp"
+#include "folder_lock.hpp"
 #include "fuzz_folder.hpp"
 #include "fuzz_rec.hpp"
 #include "replacement.hpp"
@@ -141,14 +147,35 @@ void make(const Place& p, const std::string& name, Kind kind, const std::string&
     }
 }
 
-// Lays out the folder the input describes; the journal's text as written.
-std::string lay_out(const Place& p, const std::uint8_t* data, std::size_t size) {
+// A hash taken over bytes in two pieces is the hash of them whole.
+void require_hash_in_pieces(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t first = bytes.size() / 3;
+    for (const rec::HashKind kind : {rec::HashKind::Bytes, rec::HashKind::Lanes}) {
+        rec::ContentHash hash(kind);
+        hash.add(data, first);
+        hash.add(data + first, bytes.size() - first);
+        fuzz::require(hash.value() == rec::content_hash(data, bytes.size(), kind));
+    }
+}
+
+struct Layout {
+    std::string journal;     // the journal's text as written
+    bool by_reader = false;  // bit 6
+    int holders = 0;         // files with bit 7
+};
+
+// Lays out the folder the input describes.
+Layout lay_out(const Place& p, const std::uint8_t* data, std::size_t size) {
+    Layout l;
     std::string contents[kNameCount];
     Kind kinds[kNameCount];
     bool present[kNameCount] = {};
     while (size >= 3) {
         const std::size_t slot = data[0] & 7;
         const Kind kind = kind_of(data[0] >> 3);
+        l.by_reader = l.by_reader || (data[0] & 0x40);
+        l.holders += data[0] >> 7;
         std::size_t len = static_cast<std::size_t>(data[1] | data[2] << 8);
         data += 3;
         size -= 3;
@@ -159,10 +186,12 @@ std::string lay_out(const Place& p, const std::uint8_t* data, std::size_t size) 
         data += len;
         size -= len;
     }
+    for (const std::string& c : contents) require_hash_in_pieces(c);
     contents[0] = expanded(contents[0], contents);
     for (std::size_t n = 0; n < kNameCount; ++n)
         if (present[n]) make(p, kNames[n], kinds[n], contents[n]);
-    return present[0] && kinds[0] == Kind::File ? contents[0] : std::string();
+    if (present[0] && kinds[0] == Kind::File) l.journal = contents[0];
+    return l;
 }
 
 bool ours(const std::string& name) {
@@ -206,14 +235,45 @@ void require_parse_round_trip(const std::optional<std::vector<rec::JournalEntry>
     }
 }
 
+// Recovers the folder as a command that only reads the pair does, under
+// its shared lock; false when the journal stays pending.
+bool recover_for_reading(const std::string& folder, std::FILE* err) {
+    rectool::FolderLock lock;
+    return rectool::lock_for_reading(folder, "98", false, lock, err);
+}
+
+// A build of a new pair into the recovered folder, under its exclusive lock.
+// Done, the pair holds the new bytes and nothing else changed but the
+// build's own names; refused, it says why and the pair is as it was.
+void require_build(const Place& p) {
+    static const std::vector<unsigned char> persons(300, 'p'), directories(40, 'd');
+    const std::vector<rectool::NewFile> files{{"mas98.rec", &persons}, {"sub98.rec", &directories}};
+    const Snapshot before = snapshot(p.folder);
+    rectool::FolderLock lock;
+    std::string why;
+    if (!lock.acquire(p.folder, rectool::FolderLock::Exclusive, false, why)) std::abort();
+    fuzz::Collected messages;
+    const bool built = rectool::replace_files(p.folder, lock.fd(), files, why, messages.file());
+    const Snapshot after = snapshot(p.folder);
+    fuzz::require(built == why.empty());
+    for (const auto& [name, entry] : before)
+        if (!ours(name) && (!built || (name != "mas98.rec" && name != "sub98.rec")))
+            fuzz::require(after.count(name) && after.at(name) == entry);
+    if (!built) return;
+    for (const rectool::NewFile& f : files)
+        fuzz::require(after.count(f.name) && after.at(f.name).type == S_IFREG &&
+                      after.at(f.name).bytes == std::string(f.bytes->begin(), f.bytes->end()));
+    fuzz::require(!after.count(rec::kJournalName));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Place& p = place();
     empty_folder(p.folder);
     fuzz::write_file(p.sentinel, "left alone");
-    const std::string journal = lay_out(p, data, size);
-    const auto entries = rec::parse_journal(journal);
+    const Layout layout = lay_out(p, data, size);
+    const auto entries = rec::parse_journal(layout.journal);
     require_parse_round_trip(entries);
     const std::vector<rec::JournalEntry> none;
     const std::vector<rec::JournalEntry>& listed = entries ? *entries : none;
@@ -221,13 +281,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Snapshot before = snapshot(p.folder);
     fuzz::Collected messages;
     const int dirfd = ::open(p.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool settled = rectool::recover_folder(p.folder, dirfd, messages.file());
+    bool settled;
+    {
+        rectool::FolderLock other;
+        std::string why;
+        if (layout.holders && !other.acquire(p.folder,
+                                             layout.holders > 1 ? rectool::FolderLock::Exclusive
+                                                                : rectool::FolderLock::Shared,
+                                             false, why))
+            std::abort();
+        settled = layout.by_reader ? recover_for_reading(p.folder, messages.file())
+                                   : rectool::recover_folder(p.folder, dirfd, messages.file());
+    }
     // Settled, no reader finds the pair's replacement pending; left, the
-    // message names the command that repairs it.
+    // message names the command that repairs it, or the reader was told
+    // that another command holds the folder.
     const bool pending = rec::journal_pending(dirfd, "98");
     ::close(dirfd);
     const std::string said = messages.text();
-    fuzz::require(settled ? !pending : said.find("run \"eqls-rec check ") != std::string::npos);
+    const bool busy = said.find("a build is writing into this folder") != std::string::npos;
+    fuzz::require(settled ? !pending
+                          : said.find("run \"eqls-rec check ") != std::string::npos ||
+                                (busy && layout.holders));
     const Snapshot after = snapshot(p.folder);
 
     fuzz::require(snapshot(p.outside) == Snapshot{{"sentinel", {S_IFREG, "left alone"}}});
@@ -237,6 +312,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool left = false;
     for (const auto& [name, entry] : after) left = left || ours(name);
     fuzz::require(!left || !said.empty());
+    if (settled) require_build(p);
     if (!entries || !as_a_build_writes(*entries)) return 0;
     if (said.find("finished replacing") != std::string::npos) {
         for (const rec::JournalEntry& e : *entries) fuzz::require(holds_new(after, e));
