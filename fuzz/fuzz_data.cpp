@@ -1,7 +1,9 @@
 // Arbitrary bytes as the two data files, through the data layer alone: the
-// header check, the counts, the directory lookup, both name orders and the
-// listing's slice search, each checked against a plain reference. The error
-// box draws on the cell model, so no screen is walked.
+// header check, the counts, the directory lookup and names, the person
+// lookups, both name orders and the listing's slice search, each checked
+// against a plain reference. The error box draws on the cell model, so no
+// screen is walked.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -54,23 +56,77 @@ void require_order(RecordFile& file, const int* order, int n, long base, long ju
     }
 }
 
+// The first record whose n bytes at `at` the file holds and that are word,
+// letter case aside, as the person lookups find it; -1 if none.
+int first_holding(RecordFile& file, int total, long at, std::size_t n, const char* word) {
+    for (int r = 0; r < total; ++r) {
+        file.seek(rec::person_offset(r) + at);
+        std::vector<char> field(n);
+        if (file.read(field.data(), n) == n && stricmp(field.data(), n, word, SIZE_MAX) == 0)
+            return r;
+    }
+    return -1;
+}
+
+// The lookups of one person: by identifier and by name, the record read
+// whole and the shown bytes of it.
+void lookups(const core::Persons& file, const char* word) {
+    require(core::find_identifier(file, word) ==
+            first_holding(studptr, totalstud, rec::kFields[rec::IDNO].offset, 6, word));
+    require(core::find_name(file, word) == first_holding(studptr, totalstud,
+                                                         rec::kFields[rec::NAME].offset,
+                                                         core::kNameLookupBytes, word));
+    // A count that is not digits leaves the reader no person (-1).
+    if (totalstud <= 0) return;
+    const int r = totalstud - 1;
+    char record[rec::kRecordSize];
+    core::read_person(file, r, record);
+    const std::vector<char> bytes = bytes_at(studptr, rec::person_offset(r), rec::kRecordSize);
+    require(std::memcmp(record, bytes.data(), sizeof record) == 0);
+    char shown[core::kShownRoom];
+    const long city = rec::kFields[rec::CITY].offset;
+    const std::size_t n = core::read_shown(file, r, city, 20, shown);
+    require(n == 21 && std::memcmp(shown, record + city, n) == 0);
+}
+
 void persons(const char* word) {
     if (studopen("r")) return;
     sortname names;
     for (int r = 0; r < totalstud; ++r) names.add(r);
     const long name_at = rec::person_offset(0) + rec::kFields[rec::NAME].offset;
     require_order(studptr, names.getarray(), totalstud, name_at, rec::kRecordSize, kSortedName);
+    for (int p = 0; p < totalstud; ++p) require(names.get(p) == names.getarray()[p]);
 
     const core::Persons file{studptr, totalstud};
+    lookups(file, word);
     const std::vector<int> entries = core::listing_entries(file, word);
     std::size_t matches = 0;
-    for (int r = 0; r < totalstud; ++r)
-        for (int k = 0; k < rec::kSlices; ++k) {
+    // A count that is not digits leaves the reader no person (-1).
+    const int total = std::max(totalstud, 0);
+    std::vector<int> refno(static_cast<std::size_t>(total));
+    for (int k = 0; k < rec::kSlices; ++k) {
+        std::vector<int> held;
+        for (int r = 0; r < totalstud; ++r) {
             const std::vector<char> slice =
                 bytes_at(studptr, rec::person_offset(r) + rec::slice_offset(k), rec::kSliceLen);
-            matches += stricmp(word, SIZE_MAX, slice.data(), rec::kSliceLen) == 0;
+            if (stricmp(word, SIZE_MAX, slice.data(), rec::kSliceLen) == 0) held.push_back(r);
         }
+        const int found =
+            core::slice_matches(file, rec::slice_offset(k), word, rec::kSliceLen, refno.data());
+        require(std::vector<int>(refno.begin(), refno.begin() + found) == held);
+        matches += held.size();
+    }
     require(entries.size() == matches);
+    // Where the file holds every counted record whole, they are looked in as
+    // one block.
+    if (rec::records_present(studptr.size(), rec::kHeaderSize, rec::kRecordSize) >= total) {
+        const std::vector<char> records = bytes_at(
+            studptr, rec::person_offset(0), static_cast<std::size_t>(total) * rec::kRecordSize);
+        // The name twice: a search of one pattern told for both.
+        core::HeldNames held({word, word});
+        held.look_in({records.data(), records.size()});
+        require(held.held() == std::vector<bool>(2, matches > 0));
+    }
     require(core::directory_counts(file, {word}) ==
             std::vector<std::int32_t>{static_cast<std::int32_t>(matches)});
     for (std::size_t p = 1; p < entries.size(); ++p)
@@ -91,6 +147,8 @@ void directories(const char* word) {
             const std::vector<char> name =
                 bytes_at(clsptr, rec::dir_offset(i), rec::kDirRecordSize);
             require((stricmp(name.data(), name.size(), word, SIZE_MAX) == 0) == (i == found));
+            require(core::directory_name(clsptr, i) ==
+                    std::string(name.data(), strnlen(name.data(), name.size())));
         }
         std::vector<int> order(static_cast<std::size_t>(clsno));
         sortclass(order.data(), clsno);
