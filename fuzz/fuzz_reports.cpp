@@ -1,8 +1,9 @@
 // Arbitrary bytes as a pair of record files (see split_input), through what
 // eqls-rec prints from the reader's own search and lookup: `list`, `show` by
-// identifier and by name, and `dirs`, as text, CSV and vCard. The target's
-// part of the input chooses the command by its first byte; the rest is the
-// directory, identifier or name asked for. Whatever the files hold, the
+// identifier and by name, `dirs`, and `find` by each kind of filter, as text,
+// CSV, vCard and a count. The target's part of the input chooses the command
+// by its first byte; the rest is the directory, identifier, name or filter
+// value asked for. Whatever the files hold, the
 // output is safe on a terminal, a CSV reads back as a table, and a refusal
 // says why.
 #include <cstdint>
@@ -20,27 +21,48 @@ enum class Kind { Text, Csv, Vcard };
 struct Variant {
     const char* command;
     const char* format;  // nullptr for text
-    bool by_name;
+    const char* option;  // the option that takes the word, or nullptr for an operand
     Kind kind;
+    const char* also = nullptr;  // one more option
 };
 
 constexpr Variant kVariants[] = {
-    {"list", nullptr, false, Kind::Text},    {"list", "--csv", false, Kind::Csv},
-    {"show", nullptr, false, Kind::Text},    {"show", "--csv", false, Kind::Csv},
-    {"show", "--vcard", false, Kind::Vcard}, {"show", nullptr, true, Kind::Text},
-    {"show", "--csv", true, Kind::Csv},      {"show", "--vcard", true, Kind::Vcard},
-    {"dirs", nullptr, false, Kind::Text},    {"dirs", "--csv", false, Kind::Csv},
+    {"list", nullptr, nullptr, Kind::Text},
+    {"list", "--csv", nullptr, Kind::Csv},
+    {"show", nullptr, nullptr, Kind::Text},
+    {"show", "--csv", nullptr, Kind::Csv},
+    {"show", "--vcard", nullptr, Kind::Vcard},
+    {"show", nullptr, "--name=", Kind::Text},
+    {"show", "--csv", "--name=", Kind::Csv},
+    {"show", "--vcard", "--name=", Kind::Vcard},
+    {"dirs", nullptr, nullptr, Kind::Text},
+    {"dirs", "--csv", nullptr, Kind::Csv},
+    {"find", nullptr, "--name=", Kind::Text},
+    {"find", "--csv", "--dir=", Kind::Csv},
+    {"find", "--vcard", "--about=", Kind::Vcard},
+    {"find", "--count", "--age=", Kind::Text},
+    {"find", nullptr, "--sex=", Kind::Text},
+    {"find", "--csv", "--state=", Kind::Csv},
+    {"find", "--csv", "--occupation=", Kind::Csv, "--age=20-50"},
+    {"find", "--vcard", "--city=", Kind::Vcard, "--count"},
 };
 
 std::vector<std::string> command_line(const Variant& v, const std::string& folder,
                                       const std::string& word) {
     std::vector<std::string> args{v.command};
     if (v.format) args.push_back(v.format);
-    if (v.by_name) args.push_back("--name=" + word);
+    if (v.option) args.push_back(v.option + word);
+    if (v.also) args.push_back(v.also);
     for (const std::string& operand : {std::string("--"), folder, std::string("98")})
         args.push_back(operand);
-    if (!v.by_name && std::string(v.command) != "dirs") args.push_back(word);
+    if (!v.option && std::string(v.command) != "dirs") args.push_back(word);
     return args;
+}
+
+// A usage error only where the word is an option's value that may be
+// refused: an empty name for show, any value that does not fit a filter.
+bool usage_allowed(const Variant& v, const std::string& word) {
+    return v.option && (word.empty() || std::string(v.command) == "find");
 }
 
 }  // namespace
@@ -55,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& folder = fuzz::private_folder();
     fuzz::write_files(input, folder);
     const fuzz::RecRun run = fuzz::run_rec(command_line(v, folder, word));
-    fuzz::require_status(run, v.by_name && word.empty());
+    fuzz::require_status(run, usage_allowed(v, word));
     fuzz::require_safe_text(run.err, false);
     if (run.status != 0) return 0;
     fuzz::require_safe_text(run.out, v.kind == Kind::Vcard);
