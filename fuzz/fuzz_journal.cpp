@@ -7,8 +7,8 @@
 // to settle it; after it says it finished, every file the journal names holds
 // its new bytes; after it says the old files are back, each holds what its
 // second name held; and what it could not sweep away it reports. Then, where
-// nothing stays pending, a build replaces the pair: it puts both new files in
-// place, or it says why not and leaves the pair as it was.
+// the recovery settled the folder, a build replaces the pair: it puts both
+// new files in place, or it says why not and leaves the pair as it was.
 //
 // The input is a list of files: a byte (the name, from kNames, in bits 0-2;
 // the kind in bits 3-5; bit 6 of any of them has a reading command's lock
