@@ -15,9 +15,9 @@
 
 namespace {
 
-std::string lines_of(const std::vector<std::string>& lines, const std::string& prefix) {
+std::string lines_of(const std::vector<std::string>& lines) {
     std::string text;
-    for (const std::string& line : lines) text += prefix + line + "\n";
+    for (const std::string& line : lines) text += line + "\n";
     return text;
 }
 
@@ -35,8 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const rectool::CheckReport report =
         rectool::check_files({folder + "/mas98.rec", fuzz::read_file(folder + "/mas98.rec")},
                              {folder + "/sub98.rec", fuzz::read_file(folder + "/sub98.rec")});
-    fuzz::require(lines_of(report.problems, "") == check.out);
-    fuzz::require(lines_of(report.warnings, "eqls-rec: ") == check.err);
+    fuzz::require(lines_of(report.problems) == check.out);
+    // Standard error: the warnings, then one line that counts the problems.
+    const std::string warned = lines_of(report.warnings);
+    fuzz::require(check.err.starts_with(warned));
+    const std::string closing = check.err.substr(warned.size());
+    fuzz::require(report.problems.empty() ? closing.empty()
+                                          : closing.starts_with("eqls-rec: check: ") &&
+                                                closing.find('\n') == closing.size() - 1);
     for (const char* file : {"/mas98.rec", "/sub98.rec"}) {
         const fuzz::RecRun dump = fuzz::run_rec({"dump", folder + file});
         fuzz::require_status(dump, false);
