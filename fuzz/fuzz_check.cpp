@@ -54,7 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rectool::DumpText text;
         std::string why;
         const bool dumped = rectool::dump_text(bytes, text, why);
-        fuzz::require(dumped == (dump.status == 0));
+        // A damaged person file is dumped as far as it can be, with status 1.
+        const bool damaged =
+            dumped && !text.note.empty() && rectool::file_kind(bytes) == rectool::FileKind::Persons;
+        fuzz::require(dump.status == (dumped && !damaged ? 0 : 1));
         fuzz::require(dumped ? text.text == dump.out : !why.empty() && dump.out.empty());
     }
     return 0;

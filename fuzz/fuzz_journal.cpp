@@ -13,10 +13,10 @@
 // The input is a list of files: a byte (the name, from kNames, in bits 0-2;
 // the kind in bits 3-5; bit 6 of any of them has a reading command's lock
 // recover the folder instead of recover_folder alone; bit 7 of one of them has
-// another command hold the folder's lock shared meanwhile, of two or more
-// exclusively), two bytes of length, then the bytes. In the
-// journal's text "#N" stands for the size and hash of the bytes of name N,
-// so that a journal can name the new bytes it finds.
+// a running build hold the build lock meanwhile, of two or more one in its
+// renames, which holds the pair's lock exclusively too), two bytes of length,
+// then the bytes. In the journal's text "#N" stands for the size and hash of the bytes of
+// name N, so that a journal can name the new bytes it finds.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +32,7 @@
 #include "folder_lock.hpp"
 #include "fuzz_folder.hpp"
 #include "fuzz_rec.hpp"
+#include "reading_lock.hpp"
 #include "replacement.hpp"
 
 namespace {
@@ -242,7 +243,7 @@ bool recover_for_reading(const std::string& folder, std::FILE* err) {
     return rectool::lock_for_reading(folder, "98", false, lock, err);
 }
 
-// A build of a new pair into the recovered folder, under its exclusive lock.
+// A build of a new pair into the recovered folder, under its build lock.
 // Done, the pair holds the new bytes and nothing else changed but the
 // build's own names; refused, it says why and the pair is as it was.
 void require_build(const Place& p) {
@@ -251,7 +252,7 @@ void require_build(const Place& p) {
     const Snapshot before = snapshot(p.folder);
     rectool::FolderLock lock;
     std::string why;
-    if (!lock.acquire(p.folder, rectool::FolderLock::Exclusive, false, why)) std::abort();
+    if (!lock.open(p.folder, why) || !lock.lock_build(false, why)) std::abort();
     fuzz::Collected messages;
     const bool built = rectool::replace_files(p.folder, lock.fd(), files, why, messages.file());
     const Snapshot after = snapshot(p.folder);
@@ -285,10 +286,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         rectool::FolderLock other;
         std::string why;
-        if (layout.holders && !other.acquire(p.folder,
-                                             layout.holders > 1 ? rectool::FolderLock::Exclusive
-                                                                : rectool::FolderLock::Shared,
-                                             false, why))
+        if (layout.holders && (!other.open(p.folder, why) || !other.lock_build(false, why) ||
+                               (layout.holders > 1 && !other.lock_pair(true, false))))
             std::abort();
         settled = layout.by_reader ? recover_for_reading(p.folder, messages.file())
                                    : rectool::recover_folder(p.folder, dirfd, messages.file());
@@ -311,8 +310,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::require(after.count(name) && after.at(name) == entry);
     bool left = false;
     for (const auto& [name, entry] : after) left = left || ours(name);
-    fuzz::require(!left || !said.empty());
-    if (settled) require_build(p);
+    // A running build keeps its files.
+    fuzz::require(!left || !said.empty() || layout.holders);
+    if (settled && !layout.holders) require_build(p);
     if (!entries || !as_a_build_writes(*entries)) return 0;
     if (said.find("finished replacing") != std::string::npos) {
         for (const rec::JournalEntry& e : *entries) fuzz::require(holds_new(after, e));
