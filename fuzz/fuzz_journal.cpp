@@ -105,21 +105,29 @@ void empty_folder(const std::string& folder) {
 }
 
 // "#N" in the journal's text as the size and hash of name N's bytes, the
-// hash of the format its first line names.
-std::string expanded(const std::string& text, const std::string (&contents)[kNameCount]) {
+// hash of the format its first line names, and "@N" as the device and inode
+// of name N as laid out (0 0 where there is none).
+std::string expanded(const std::string& text, const std::string (&contents)[kNameCount],
+                     int dirfd) {
     const rec::HashKind kind =
         text.starts_with("eqls-rec replacement 1\n") ? rec::HashKind::Bytes : rec::HashKind::Lanes;
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned n = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) - '0' : 9;
-        if (text[i] != '#' || n >= kNameCount) {
+        if ((text[i] != '#' && text[i] != '@') || n >= kNameCount) {
             out += text[i];
             continue;
         }
-        const std::string& c = contents[n];
-        out += std::to_string(c.size()) + ' ' +
-               std::to_string(rec::content_hash(reinterpret_cast<const unsigned char*>(c.data()),
-                                                c.size(), kind));
+        if (text[i] == '@') {
+            struct stat st {};
+            if (::fstatat(dirfd, kNames[n], &st, AT_SYMLINK_NOFOLLOW) != 0) st = {};
+            out += std::to_string(st.st_dev) + ' ' + std::to_string(st.st_ino);
+        } else {
+            const std::string& c = contents[n];
+            out += std::to_string(c.size()) + ' ' +
+                   std::to_string(rec::content_hash(
+                       reinterpret_cast<const unsigned char*>(c.data()), c.size(), kind));
+        }
         ++i;
     }
     return out;
@@ -188,9 +196,13 @@ Layout lay_out(const Place& p, const std::uint8_t* data, std::size_t size) {
         size -= len;
     }
     for (const std::string& c : contents) require_hash_in_pieces(c);
-    contents[0] = expanded(contents[0], contents);
-    for (std::size_t n = 0; n < kNameCount; ++n)
+    // The journal last, so that it can name what the others are.
+    for (std::size_t n = 1; n < kNameCount; ++n)
         if (present[n]) make(p, kNames[n], kinds[n], contents[n]);
+    const int dirfd = ::open(p.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    contents[0] = expanded(contents[0], contents, dirfd);
+    ::close(dirfd);
+    if (present[0]) make(p, kNames[0], kinds[0], contents[0]);
     if (present[0] && kinds[0] == Kind::File) l.journal = contents[0];
     return l;
 }
@@ -296,6 +308,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // message names the command that repairs it, or the reader was told
     // that another command holds the folder.
     const bool pending = rec::journal_pending(dirfd, "98");
+    // The journal's readers agree: a trusted journal's entries, and those of
+    // this pair's pending one, are what examining the journal finds.
+    const rec::Journal found = rec::examine_journal(dirfd);
+    const bool trusted = found.state == rec::Journal::State::Trusted;
+    fuzz::require(rec::read_journal(dirfd).has_value() == trusted);
+    fuzz::require(rec::pending_journal(dirfd, "98").has_value() == (trusted && found.year == "98"));
+    fuzz::require(!(trusted && found.year == "98") || pending);
     ::close(dirfd);
     const std::string said = messages.text();
     const bool busy = said.find("a build is writing into this folder") != std::string::npos;
