@@ -30,7 +30,9 @@ std::string quoted(std::string_view bytes) {
 
 void check_count(const CheckedFile& file, int counted, long present, long stray,
                  std::string_view digits, Problems& problems) {
-    if (counted < 0) {
+    // The reader takes a count that a NUL ends before its first digit as 0,
+    // but no build writes one: it is no count of digits, and dump refuses it.
+    if (counted < 0 || digits.empty() || digits[0] == '\0') {
         problems.add(file.path,
                      "count " + quoted(digits.substr(0, digits.find('\0'))) + " is not digits");
     } else if (counted != present || stray != 0) {
