@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -49,6 +50,23 @@ bool take_after(int fd, const struct stat& old, std::string& note) {
     return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
+// Writes size bytes at offset at of fd in pieces, asking the disk to start
+// on each piece as soon as it is in the page cache: the sync at the end then
+// waits for the last piece only, not for the whole file. On a file system
+// that keeps nothing on a disk the request does nothing.
+constexpr std::size_t kPiece = std::size_t{2} << 20;
+bool write_early(int fd, const unsigned char* data, std::size_t size, std::size_t at) {
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t n = std::min(kPiece, size - done);
+        if (!recwriter::write_all(fd, data + done, n)) return false;
+        // Only a request: its failure, if any, is the sync's to report.
+        (void)::sync_file_range(fd, static_cast<off_t>(at + done), static_cast<off_t>(n),
+                                SYNC_FILE_RANGE_WRITE);
+        done += n;
+    }
+    return true;
+}
+
 }  // namespace
 
 void remove_if_there(int dirfd, const std::string& name) {
@@ -67,9 +85,9 @@ bool write_synced(int dirfd, const std::string& name, const unsigned char* data,
                  like || mode ? 0600 : 0666);
     if (fd < 0) return false;
     const std::size_t half = size / 2;
-    bool ok = recwriter::write_all(fd, data, half);
+    bool ok = write_early(fd, data, half, 0);
     if (ok && step) fault_point(step);
-    ok = ok && recwriter::write_all(fd, data + half, size - half) &&
+    ok = ok && write_early(fd, data + half, size - half, half) &&
          (!like || take_after(fd, *like, note)) && (!mode || ::fchmod(fd, mode) == 0) &&
          ::fsync(fd) == 0;
     int saved = errno;
