@@ -64,6 +64,8 @@ TEST(EqlsRecReplacement, StoppedAtEachStepLeavesOnePairWhole) {
         std::string said;
         const char* pair;
     } cases[] = {
+        // Read whole, the new person file is written but has no name yet.
+        {"after-reading:KILL", 137, {"check", "out", "98"}, "", "the old pair"},
         {"before-write:KILL", 137, {"check", "out", "98"}, "", "the old pair"},
         {"during-write:KILL", 137, {"check", "out", "98"}, removed, "the old pair"},
         {"during-write:KILL", 137, {"dump", "out/mas98.rec"}, removed, "the old pair"},
@@ -83,6 +85,7 @@ TEST(EqlsRecReplacement, StoppedAtEachStepLeavesOnePairWhole) {
          "the third pair"},
         // Interrupted, the build cleans up itself; during the renames the
         // signal waits until both files are in place.
+        {"after-reading:TERM", 143, {}, "", "the old pair"},
         {"before-write:TERM", 143, {}, "", "the old pair"},
         {"during-write:INT", 130, {}, "", "the old pair"},
         {"during-write:HUP", 129, {}, "", "the old pair"},

@@ -7,6 +7,7 @@
 
 #include "data/record_file.hpp"
 #include "directories.hpp"
+#include "fault_hook.hpp"
 #include "folder_lock.hpp"
 #include "folder_words.hpp"
 #include "make_folder.hpp"
@@ -25,13 +26,14 @@ namespace {
 // directory names where no names file gives them.
 class Gathered final : public PersonSink {
 public:
-    Gathered(const std::string& path, bool directories) {
+    Gathered(const std::string& path, bool directories, WrittenAhead* ahead) : ahead_(ahead) {
         if (directories) directories_.emplace(path);
     }
 
     void expect(std::size_t most) override { same_.emplace(most); }
     void taken(const PersonRecords& persons, int person,
                const std::array<int, rec::kFieldCount>& lines) override {
+        if (ahead_) ahead_->laid(persons.file.data(), persons.file.size());
         same_->add(persons.records(), person);
         if (directories_) directories_->add(persons, person, lines);
         const char* record = persons.records().data() + rec::kRecordSize * person;
@@ -48,6 +50,7 @@ public:
     }
 
 private:
+    WrittenAhead* ahead_;
     std::optional<SameNames> same_;  // from expect, which the reading calls first
     std::optional<PersonDirectories> directories_;
     std::vector<int> both_marks_;
@@ -107,14 +110,18 @@ std::vector<Warning> in_order(std::vector<Warning> warnings) {
 
 bool make_record_files(const SourceText& profiles, const std::optional<Source>& names,
                        const std::string& year, RecordFiles& files, Refusals& refusals,
-                       bool transliterate) {
+                       bool transliterate, WrittenAhead* ahead) {
     PersonRecords persons;
-    Gathered gathered(profiles.path, !names);
+    Gathered gathered(profiles.path, !names, ahead);
     Transliteration letters(transliterate);
     read_profiles(profiles, persons, refusals, gathered, letters);
     const std::vector<std::string> directories =
         names ? read_directory_names(*names, refusals, letters) : gathered.directories(refusals);
-    if (!refusals.empty()) return false;
+    if (!refusals.empty()) {
+        // Its thread reads the records, which go with this function.
+        if (ahead) ahead->stop();
+        return false;
+    }
     std::vector<Warning> others = letters.warnings(profiles.path);
     for (Warning& w : both_marks_warnings(gathered.both_marks(), profiles.path))
         others.push_back(std::move(w));
@@ -126,6 +133,7 @@ bool make_record_files(const SourceText& profiles, const std::optional<Source>& 
     recwriter::PersonFileOptions options;
     options.year = year;
     recwriter::put_person_header(persons.file, static_cast<std::size_t>(persons.count()), options);
+    if (ahead) files.persons_written = ahead->finish(persons.file.data(), persons.file.size());
     files.persons = std::move(persons.file);
     files.directories = recwriter::directory_file(directories);
     return true;
@@ -146,13 +154,16 @@ int run_build(const BuildRequest& request, std::FILE* err) {
     RecordFiles files;
     Refusals refusals;
     const SourceText text{request.profiles, {profiles.bytes(0, profiles.size()), profiles.size()}};
-    if (!make_record_files(text, names, request.year, files, refusals, request.transliterate)) {
+    WrittenAhead ahead(request.out_dir);
+    if (!make_record_files(text, names, request.year, files, refusals, request.transliterate,
+                           &ahead)) {
         std::string told;
         for (const std::string& line : refusals.lines()) told.append(line).push_back('\n');
         told += "eqls-rec: build: " + refusals.summary() + "; nothing was written\n";
         std::fwrite(told.data(), 1, told.size(), err);
         return 1;
     }
+    fault_point("after-reading");
     if (!make_folder(request.out_dir, why)) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;
@@ -175,8 +186,9 @@ int run_build(const BuildRequest& request, std::FILE* err) {
     // In one write: standard error is unbuffered, and a directory of many
     // repeated names would otherwise make a system call for each line.
     std::fwrite(files.warnings.data(), 1, files.warnings.size(), err);
-    const std::vector<NewFile> pair{{"mas" + request.year + ".rec", &files.persons},
-                                    {"sub" + request.year + ".rec", &files.directories}};
+    const std::vector<NewFile> pair{
+        {"mas" + request.year + ".rec", &files.persons, files.persons_written},
+        {"sub" + request.year + ".rec", &files.directories}};
     if (!replace_files(request.out_dir, lock.fd(), pair, why, err)) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;

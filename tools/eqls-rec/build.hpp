@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "refusals.hpp"
+#include "written_ahead.hpp"
 
 namespace rectool {
 
@@ -19,14 +20,17 @@ struct RecordFiles {
     // persons of the same name, persons marked as both sexes, letters
     // written as others.
     std::string warnings;
+    // An unnamed file of the output folder that holds persons already, or -1.
+    int persons_written = -1;
 };
 
 // Both files' bytes and their warnings; false with every refusal when the
 // input does not fit. With transliterate, a letter code page 437 lacks is
 // written as its replacement (text/latin_letters.hpp) instead of refused.
+// With ahead, the person file is written there as it is read.
 bool make_record_files(const SourceText& profiles, const std::optional<Source>& names,
                        const std::string& year, RecordFiles& files, Refusals& refusals,
-                       bool transliterate = false);
+                       bool transliterate = false, WrittenAhead* ahead = nullptr);
 
 struct BuildRequest {
     std::string profiles;

@@ -215,8 +215,11 @@ bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>
     for (std::size_t i = 0; i < files.size(); ++i) {
         remove_if_there(dirfd, entries[i].temporary);
         CleanupOnSignal::watch(i, entries[i].temporary);
-        if (!write_synced(dirfd, entries[i].temporary, files[i].bytes->data(),
-                          files[i].bytes->size(), entries[i].old != "-" ? &olds[i] : nullptr,
+        const struct stat* like = entries[i].old != "-" ? &olds[i] : nullptr;
+        const std::string& temporary = entries[i].temporary;
+        if (!(files[i].written >= 0 &&
+              name_synced(dirfd, temporary, files[i].written, like, notes[i], "during-write")) &&
+            !write_synced(dirfd, temporary, files[i].bytes->data(), files[i].bytes->size(), like,
                           notes[i], "during-write")) {
             failed(dir, files[i].name, why);
             discard(dirfd, entries);

@@ -19,6 +19,9 @@ namespace rectool {
 struct NewFile {
     std::string name;  // in the folder, for example mas98.rec
     const std::vector<unsigned char>* bytes;
+    // An unnamed file of the folder that holds the bytes already
+    // (written_ahead.hpp), or -1.
+    int written = -1;
 };
 
 // Writes and renames the files into the folder open as dirfd, its build lock

@@ -50,11 +50,14 @@ bool take_after(int fd, const struct stat& old, std::string& note) {
     return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-// Writes size bytes at offset at of fd in pieces, asking the disk to start
-// on each piece as soon as it is in the page cache: the sync at the end then
-// waits for the last piece only, not for the whole file. On a file system
-// that keeps nothing on a disk the request does nothing.
+// The disk is asked to start on each piece as soon as it is in the page
+// cache: the sync at the end then waits for the last piece only, not for the
+// whole file. On a file system that keeps nothing on a disk the request does
+// nothing.
 constexpr std::size_t kPiece = std::size_t{2} << 20;
+
+}  // namespace
+
 bool write_early(int fd, const unsigned char* data, std::size_t size, std::size_t at) {
     for (std::size_t done = 0; done < size;) {
         const std::size_t n = std::min(kPiece, size - done);
@@ -66,8 +69,6 @@ bool write_early(int fd, const unsigned char* data, std::size_t size, std::size_
     }
     return true;
 }
-
-}  // namespace
 
 void remove_if_there(int dirfd, const std::string& name) {
     ::unlinkat(dirfd, name.c_str(), 0);
@@ -95,6 +96,19 @@ bool write_synced(int dirfd, const std::string& name, const unsigned char* data,
     if (!ok) remove_if_there(dirfd, name);
     errno = saved;
     return ok;
+}
+
+bool name_synced(int dirfd, const std::string& name, int fd, const struct stat* like,
+                 std::string& note, const char* step) {
+    if (like && !take_after(fd, *like, note)) return false;
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, path.c_str(), dirfd, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+    if (step) fault_point(step);
+    if (::fsync(fd) == 0) return true;
+    const int saved = errno;
+    remove_if_there(dirfd, name);
+    errno = saved;
+    return false;
 }
 
 bool keep_old(int dirfd, const std::string& name, const struct stat& st, const std::string& old) {

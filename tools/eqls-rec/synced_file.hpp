@@ -24,6 +24,18 @@ bool write_synced(int dirfd, const std::string& name, const unsigned char* data,
                   const struct stat* like, std::string& note, const char* step = nullptr,
                   mode_t mode = 0);
 
+// Writes size bytes to fd at its offset, which is at, in pieces, having the
+// disk start on each one at once; false, with errno set, when a write fails.
+bool write_early(int fd, const unsigned char* data, std::size_t size, std::size_t at);
+
+// Names an unnamed file open as fd, which holds a new file's bytes, in the
+// folder open as dirfd, and syncs it, leaving it as write_synced leaves its
+// file (without closing it); the test hook's step, if any, comes once it is
+// named. False, with nothing named, where it cannot be named there (another
+// file system, no /proc) or anything fails: the bytes are then to be written.
+bool name_synced(int dirfd, const std::string& name, int fd, const struct stat* like,
+                 std::string& note, const char* step = nullptr);
+
 // A second name for the old file, or a copy where the file system has no
 // links.
 bool keep_old(int dirfd, const std::string& name, const struct stat& st, const std::string& old);
