@@ -73,6 +73,9 @@ std::vector<Warning> both_marks_warnings(const std::vector<int>& lines, const st
 std::string profile_warnings(const PersonRecords& persons, const NameChains& same,
                              const std::string& path, const std::vector<Warning>& others) {
     std::string warnings;
+    // Room for a line of each repeat at once: growing a text of megabytes
+    // step by step copies it each time into fresh pages.
+    warnings.reserve((path.size() + 160) * same.repeats());
     auto other = others.begin();
     const auto others_before = [&](int line, int order) {
         for (; other != others.end() &&
@@ -87,7 +90,7 @@ std::string profile_warnings(const PersonRecords& persons, const NameChains& sam
         warnings += ':';
         append_number(warnings, persons.lines[static_cast<std::size_t>(first)].name);
         warnings += ": name: warning: ";
-        warnings += text::cp437_to_utf8(persons.value(first, rec::NAME), false);
+        text::append_cp437_as_utf8(warnings, persons.value(first, rec::NAME), false);
         warnings += " is the name on lines ";
         same.append_listed(warnings, first, [&persons](int p) {
             return persons.lines[static_cast<std::size_t>(p)].name;
