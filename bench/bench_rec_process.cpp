@@ -5,7 +5,8 @@
 // once), with no shell of its own, output to /dev/null. All of them in each
 // round, rounds in turn, so a busy moment slows both sides alike. The
 // median of the rounds counts, and the largest peak resident memory. What
-// writes (build and its peer) writes into a folder on a tmpfs.
+// writes (build and its peer) writes into a folder on a tmpfs, and once more
+// into the bench's folder on the disk, where build's syncs cost time.
 #include <linux/magic.h>
 #include <sys/vfs.h>
 
@@ -133,6 +134,9 @@ std::string run_rec_processes() {
     table += memory.path().empty()
                  ? "build and its peer write to disk: no tmpfs at /dev/shm\n"
                  : "build and its peer write into a tmpfs folder under /dev/shm\n";
+    struct statfs disk;
+    if (::statfs(files.scratch().c_str(), &disk) == 0 && disk.f_type == TMPFS_MAGIC)
+        table += "build (on the disk) writes into " + files.scratch() + ", a tmpfs here\n";
     std::string why;
     if (!dump_csv(files, values["dump"], values["columns"], why))
         return table + "eqls-rec dump of the person file failed: " + why + "\n";
