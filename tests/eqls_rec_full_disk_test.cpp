@@ -162,23 +162,26 @@ std::string build_on_small_disk(unsigned long pages, unsigned long inodes, const
 }
 
 TEST(EqlsRecFullDisk, EachWriteThatFindsNoRoomLeavesTheOldPairAndNothingElse) {
-    // The build needs 5 pages (1 for its lock's pid, 2 for the person file,
-    // 1 each for the directory file and the journal) and 6 inodes (the build
-    // lock, 2 temporaries, 2 second names of the old files, the journal);
-    // the last case shows that. A lock without room for its pid still locks.
+    // The build needs 5 pages (2 for the person file, which it writes while
+    // it reads the profiles, before it locks the folder; 1 for its lock's
+    // pid, 1 each for the directory file and the journal) and 6 inodes (the
+    // person file, the build lock, the directory file's temporary, 2 second
+    // names of the old files, the journal); the last case shows that. A lock
+    // without room for its pid still locks, and a person file that did not
+    // fit while the profiles were read gives its room back.
     constexpr unsigned long kPages = 100, kInodes = 20;  // room to spare
     const struct {
         const char* what;
         unsigned long pages, inodes;
         const char* failing;  // the file named, or none when the build succeeds
     } cases[] = {
-        {"no page for the lock's pid nor the person file", 0, kInodes, "mas98.rec"},
-        {"no page for the person file", 1, kInodes, "mas98.rec"},
-        {"no second page for the person file", 2, kInodes, "mas98.rec"},
+        {"no page for the person file nor the lock's pid", 0, kInodes, "mas98.rec"},
+        {"no second page for the person file", 1, kInodes, "mas98.rec"},
+        {"no page for the lock's pid nor the directory file", 2, kInodes, "sub98.rec"},
         {"no page for the directory file", 3, kInodes, "sub98.rec"},
         {"no page for the journal", 4, kInodes, ".eqls-rec.journal"},
-        {"no inode for the build lock", kPages, 0, ".eqls-rec.lock"},
-        {"no inode for the person file", kPages, 1, "mas98.rec"},
+        {"no inode for the person file nor the build lock", kPages, 0, ".eqls-rec.lock"},
+        {"no inode for the build lock", kPages, 1, ".eqls-rec.lock"},
         {"no inode for the directory file", kPages, 2, "sub98.rec"},
         {"no inode for the old person file's second name", kPages, 3, "mas98.rec"},
         {"no inode for the old directory file's second name", kPages, 4, "sub98.rec"},

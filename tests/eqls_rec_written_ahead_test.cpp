@@ -87,4 +87,25 @@ TEST(EqlsRecWrittenAhead, StoppedOrWithoutAFolderItLeavesNothingAndGivesNoFile) 
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/missing"));
 }
 
+// The folder's path swapped for another folder's after the file was made:
+// the folder the command then opens is not the one that holds the file.
+TEST(EqlsRecWrittenAhead, KnowsTheFolderItWasMadeIn) {
+    test::TempDir dir;
+    std::filesystem::create_directory("out");
+    std::filesystem::create_directory("other");
+    const rectool::WrittenAhead ahead("out");
+    const auto made_in = [&ahead](const char* path) {
+        const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool made = ahead.made_in(fd);
+        ::close(fd);
+        return made;
+    };
+    EXPECT_TRUE(made_in("out"));
+    EXPECT_FALSE(made_in("other"));
+    std::filesystem::rename("out", "before");
+    std::filesystem::rename("other", "out");
+    EXPECT_FALSE(made_in("out"));
+    EXPECT_TRUE(made_in("before"));
+}
+
 }  // namespace

@@ -189,6 +189,12 @@ int run_build(const BuildRequest& request, std::FILE* err) {
     // In one write: standard error is unbuffered, and a directory of many
     // repeated names would otherwise make a system call for each line.
     std::fwrite(files.warnings.data(), 1, files.warnings.size(), err);
+    // Where the folder is not the one the unnamed file was made in, the
+    // bytes are written anew.
+    if (!ahead.made_in(lock.fd())) {
+        ahead.release();
+        files.persons_written = -1;
+    }
     const std::vector<NewFile> pair{
         {"mas" + request.year + ".rec", &files.persons, files.persons_written},
         {"sub" + request.year + ".rec", &files.directories}};

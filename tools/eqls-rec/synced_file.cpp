@@ -100,14 +100,16 @@ bool write_synced(int dirfd, const std::string& name, const unsigned char* data,
 
 bool name_synced(int dirfd, const std::string& name, int fd, const struct stat* like,
                  std::string& note, const char* step) {
-    if (like && !take_after(fd, *like, note)) return false;
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, path.c_str(), dirfd, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
-    if (step) fault_point(step);
-    if (::fsync(fd) == 0) return true;
-    const int saved = errno;
-    remove_if_there(dirfd, name);
-    errno = saved;
+    bool named = false;
+    if ((!like || take_after(fd, *like, note)) &&
+        (named = ::linkat(AT_FDCWD, path.c_str(), dirfd, name.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
+        if (step) fault_point(step);
+        if (::fsync(fd) == 0) return true;
+    }
+    // The bytes are written again: the room they took is given back first.
+    if (named) remove_if_there(dirfd, name);
+    (void)!::ftruncate(fd, 0);
     return false;
 }
 

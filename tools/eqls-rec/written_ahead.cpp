@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/layout.hpp"
@@ -23,7 +24,12 @@ WrittenAhead::WrittenAhead(const std::string& dir) {
     if (dirfd < 0) return;
     // 0666 less the umask, as a new file of the folder gets; a file that
     // replaces another takes the old one's mode before it is named.
-    fd_ = ::openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    struct stat folder;
+    if (::fstat(dirfd, &folder) == 0) {
+        folder_device_ = folder.st_dev;
+        folder_inode_ = folder.st_ino;
+        fd_ = ::openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    }
     ::close(dirfd);
     if (fd_ >= 0 && ::lseek(fd_, static_cast<off_t>(kHeader), SEEK_SET) < 0) {
         ::close(fd_);
@@ -32,8 +38,13 @@ WrittenAhead::WrittenAhead(const std::string& dir) {
 }
 
 WrittenAhead::~WrittenAhead() {
+    release();
+}
+
+void WrittenAhead::release() {
     stop();
     if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 void WrittenAhead::laid(const unsigned char* data, std::size_t size) {
@@ -103,17 +114,22 @@ void WrittenAhead::stop() {
     join(false);
 }
 
+bool WrittenAhead::made_in(int dirfd) const {
+    struct stat folder;
+    return fd_ >= 0 && ::fstat(dirfd, &folder) == 0 && folder.st_dev == folder_device_ &&
+           folder.st_ino == folder_inode_;
+}
+
 int WrittenAhead::finish(const unsigned char* data, std::size_t size) {
-    if (fd_ < 0 || size < kHeader || (data_ && data != data_)) {
-        stop();
-        return -1;
+    if (fd_ >= 0 && size >= kHeader && (!data_ || data == data_)) {
+        laid(data, size);
+        join(true);
+        if (fd_ >= 0 && !failed_ && written_ == size &&
+            ::pwrite(fd_, data, kHeader, 0) == static_cast<ssize_t>(kHeader))
+            return fd_;
     }
-    laid(data, size);
-    join(true);
-    if (fd_ < 0 || failed_ || written_ != size ||
-        ::pwrite(fd_, data, kHeader, 0) != static_cast<ssize_t>(kHeader))
-        return -1;
-    return fd_;
+    release();
+    return -1;
 }
 
 }  // namespace rectool

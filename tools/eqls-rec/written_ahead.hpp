@@ -6,6 +6,7 @@
 #pragma once
 
 #include <pthread.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -33,11 +34,19 @@ public:
     // The whole file, size bytes at data, its header among them: writes what
     // is left and the header. The descriptor of the unnamed file that holds
     // exactly these bytes, still owned here, or -1 where they could not all
-    // be written (the replacement then writes them itself).
+    // be written (the replacement then writes them itself, with the room
+    // they took given back).
     int finish(const unsigned char* data, std::size_t size);
     // Stops the writing, for a build that writes nothing: the thread no
     // longer reads the bytes laid.
     void stop();
+    // Stops the writing and lets the unnamed file go, with the room it took.
+    void release();
+    // Whether the unnamed file was made in the folder open as dirfd: the
+    // command reaches its folder through that one descriptor, and a folder
+    // swapped for another under the same path in between gets the bytes
+    // written anew.
+    bool made_in(int dirfd) const;
 
 private:
     void write_laid();
@@ -46,6 +55,8 @@ private:
     void join(bool written);
 
     int fd_ = -1;
+    dev_t folder_device_ = 0;
+    ino_t folder_inode_ = 0;
     const unsigned char* data_ = nullptr;
     std::atomic<std::size_t> laid_{0};
     std::size_t told_ = 0;  // the size at which the thread was last woken
