@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "data/beside.hpp"
+#include "data/journal.hpp"
 #include "data/record_file.hpp"
 #include "directories.hpp"
 #include "fault_hook.hpp"
@@ -125,6 +127,15 @@ bool make_record_files(const SourceText& profiles, const std::optional<Source>& 
         if (ahead) ahead->stop();
         return false;
     }
+    recwriter::PersonFileOptions options;
+    options.year = year;
+    recwriter::put_person_header(persons.file, static_cast<std::size_t>(persons.count()), options);
+    // The person file is whole: its hash, for the journal, is taken on
+    // another processor while the warnings are written out here.
+    core::Beside hashing;
+    hashing.start([&files, &persons] {
+        files.persons_hash = rec::content_hash(persons.file.data(), persons.file.size());
+    });
     std::vector<Warning> others = letters.warnings(profiles.path);
     for (Warning& w : both_marks_warnings(gathered.both_marks(), profiles.path))
         others.push_back(std::move(w));
@@ -133,9 +144,7 @@ bool make_record_files(const SourceText& profiles, const std::optional<Source>& 
     if (names)
         for (const Warning& w : letters.warnings(names->path))
             files.warnings.append(w.text).push_back('\n');
-    recwriter::PersonFileOptions options;
-    options.year = year;
-    recwriter::put_person_header(persons.file, static_cast<std::size_t>(persons.count()), options);
+    hashing.join();
     if (ahead) files.persons_written = ahead->finish(persons.file.data(), persons.file.size());
     files.persons = std::move(persons.file);
     files.directories = recwriter::directory_file(directories);
@@ -196,8 +205,8 @@ int run_build(const BuildRequest& request, std::FILE* err) {
         files.persons_written = -1;
     }
     const std::vector<NewFile> pair{
-        {"mas" + request.year + ".rec", &files.persons, files.persons_written},
-        {"sub" + request.year + ".rec", &files.directories}};
+        {"mas" + request.year + ".rec", &files.persons, files.persons_written, files.persons_hash},
+        {"sub" + request.year + ".rec", &files.directories, -1, std::nullopt}};
     if (!replace_files(request.out_dir, lock.fd(), pair, why, err)) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;

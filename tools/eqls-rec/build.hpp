@@ -2,6 +2,7 @@
 // and, optionally, a file of directory names.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ struct RecordFiles {
     std::string warnings;
     // An unnamed file of the output folder that holds persons already, or -1.
     int persons_written = -1;
+    // The hash of persons for the journal (rec::content_hash).
+    std::uint64_t persons_hash = 0;
 };
 
 // Both files' bytes and their warnings; false with every refusal when the

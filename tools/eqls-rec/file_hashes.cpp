@@ -7,7 +7,9 @@ namespace rectool {
 FileHashes::FileHashes(const std::vector<NewFile>& files) : values_(files.size()) {
     thread_.start([this, &files] {
         for (std::size_t i = 0; i < files.size(); ++i)
-            values_[i] = rec::content_hash(files[i].bytes->data(), files[i].bytes->size());
+            values_[i] = files[i].hash
+                             ? *files[i].hash
+                             : rec::content_hash(files[i].bytes->data(), files[i].bytes->size());
     });
 }
 

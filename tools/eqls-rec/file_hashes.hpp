@@ -15,7 +15,8 @@ namespace rectool {
 
 class FileHashes {
 public:
-    // Starts hashing the files' bytes, which stay as they are until put.
+    // Starts hashing the files' bytes, which stay as they are until put; a
+    // file whose hash is given keeps it.
     explicit FileHashes(const std::vector<NewFile>& files);
     FileHashes(const FileHashes&) = delete;
     FileHashes& operator=(const FileHashes&) = delete;

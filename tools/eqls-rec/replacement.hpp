@@ -9,7 +9,9 @@
 // temporary is missing, puts the old files back.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,9 @@ struct NewFile {
     // An unnamed file of the folder that holds the bytes already
     // (written_ahead.hpp), or -1.
     int written = -1;
+    // The bytes' hash for the journal (rec::content_hash), where it is taken
+    // already.
+    std::optional<std::uint64_t> hash;
 };
 
 // Writes and renames the files into the folder open as dirfd, its build lock
