@@ -206,7 +206,7 @@ int run_build(const BuildRequest& request, std::FILE* err) {
     }
     const std::vector<NewFile> pair{
         {"mas" + request.year + ".rec", &files.persons, files.persons_written, files.persons_hash},
-        {"sub" + request.year + ".rec", &files.directories, -1, std::nullopt}};
+        {"sub" + request.year + ".rec", &files.directories}};
     if (!replace_files(request.out_dir, lock.fd(), pair, why, err)) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;

@@ -26,7 +26,7 @@ struct NewFile {
     int written = -1;
     // The bytes' hash for the journal (rec::content_hash), where it is taken
     // already.
-    std::optional<std::uint64_t> hash;
+    std::optional<std::uint64_t> hash = std::nullopt;
 };
 
 // Writes and renames the files into the folder open as dirfd, its build lock
