@@ -5,11 +5,14 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "data/beside.hpp"
 #include "data/core.hpp"
 #include "data/listing_order.hpp"
+#include "data/meeting_parts.hpp"
 #include "data/sortname.hpp"
 #include "text/byte_words.hpp"
 #include "text/case_fold.hpp"
@@ -97,38 +100,55 @@ int records_held(const core::Persons& persons) {
                                                   (size - kFirst) / rec::kRecordSize + 1));
 }
 
-// Records first..end-1 into found, and found's persons into name order. Only
-// records past those held are read through the file's position, so one scan
-// that reaches past them may run beside scans of held records.
-void scan(const core::Persons& persons, const SliceMatch& match, int first, int end, Found& found) {
+// Person record c into found where it holds the word in a slice. A record
+// past those held is read through the file's position.
+void scan_record(const core::Persons& persons, const SliceMatch& match, int c, int ahead,
+                 Found& found) {
+    // The slices of a record ahead are fetched while these are compared.
+    if (const char* next = persons.file.bytes(rec::person_offset(ahead), kSpan))
+        for (std::size_t at : {std::size_t{0}, std::size_t{64}, std::size_t{128}, kSpan - 1})
+            __builtin_prefetch(next + at);
+    char copy[kSpan];
+    const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
+    if (!slices) {
+        persons.file.seek(rec::person_offset(c));
+        persons.file.read(copy);
+        slices = copy;
+    }
+    unsigned held = 0;
+    for (unsigned may = match.candidates(slices); may; may &= may - 1) {
+        const int k = std::countr_zero(may);
+        if (match(slices + rec::slice_offset(k))) held |= 1u << k;
+    }
+    if (!held) return;
+    found.refnos.push_back(c);
+    found.keys.push_back(fold_key<sortname::kNameBytes>(slices + rec::kFields[rec::NAME].offset));
+    found.slices.push_back(static_cast<std::uint8_t>(held));
+    found.any_slices |= held;
+}
+
+// The records that one side of scans takes into found, in record order, and
+// found's persons into name order. The front takes no record past those held,
+// which only the back reads, through the file's position. The back scans each
+// chunk from its end and turns what it found round at the end.
+void scan(const core::Persons& persons, const SliceMatch& match, core::MeetingParts& scans,
+          bool front, int total, Found& found) {
     // At most every record matches: the vectors never move while they grow.
-    const auto most = static_cast<std::size_t>(std::max(end - first, 0));
+    const auto most = static_cast<std::size_t>(std::max(total, 0));
     found.refnos.reserve(most);
     found.keys.reserve(most);
     found.slices.reserve(most);
-    char copy[kSpan];
-    for (int c = first; c < end; ++c) {
-        // The slices of a record ahead are fetched while these are compared.
-        if (const char* ahead = persons.file.bytes(rec::person_offset(c + kAhead), kSpan))
-            for (std::size_t at : {std::size_t{0}, std::size_t{64}, std::size_t{128}, kSpan - 1})
-                __builtin_prefetch(ahead + at);
-        const char* slices = persons.file.bytes(rec::person_offset(c), kSpan);
-        if (!slices) {
-            persons.file.seek(rec::person_offset(c));
-            persons.file.read(copy);
-            slices = copy;
-        }
-        unsigned held = 0;
-        for (unsigned may = match.candidates(slices); may; may &= may - 1) {
-            const int k = std::countr_zero(may);
-            if (match(slices + rec::slice_offset(k))) held |= 1u << k;
-        }
-        if (!held) continue;
-        found.refnos.push_back(c);
-        found.keys.push_back(
-            fold_key<sortname::kNameBytes>(slices + rec::kFields[rec::NAME].offset));
-        found.slices.push_back(static_cast<std::uint8_t>(held));
-        found.any_slices |= held;
+    for (auto [first, end] = scans.take(front); first < end;
+         std::tie(first, end) = scans.take(front)) {
+        if (front)
+            for (int c = first; c < end; ++c) scan_record(persons, match, c, c + kAhead, found);
+        else
+            for (int c = end; c-- > first;) scan_record(persons, match, c, c - kAhead, found);
+    }
+    if (!front) {
+        std::reverse(found.refnos.begin(), found.refnos.end());
+        std::reverse(found.keys.begin(), found.keys.end());
+        std::reverse(found.slices.begin(), found.slices.end());
     }
     found.sorted = key_order<sortname::kNameBytes>(found.keys);
     found.sorted_refnos.resize(found.sorted.size());
@@ -166,22 +186,26 @@ int slice_matches(const Persons& persons, long offset, const char* word, int wle
 // the name order, slice by slice. The name of a person who matches lies in
 // the bytes read: its key is folded there, once for all the person's slices,
 // and the order need not read it again. A big file is scanned, and its
-// persons put in name order, in two halves, at once where a second processor
-// is there, each into its own Found; the later half takes the records past
-// those held.
+// persons put in name order, in two parts, at once where a second processor
+// is there, each into its own Found: the front one from record 0, the back
+// one from the last record, until they meet.
 std::vector<int> listing_entries(const Persons& persons, const char* cls) {
     const SliceMatch match(cls, rec::kSliceLen);
     if (!match.matchable()) return {};
     const int held = records_held(persons);
-    const int split = held >= kSplitRecords ? held / 2 : held;
     std::array<Found, 2> found;
-    const auto later_half = [&] { scan(persons, match, split, persons.total, found[1]); };
+    core::MeetingParts scans(persons.total, held);
+    const auto back = [&] {
+        scan(persons, match, scans, false, persons.total, found[1]);
+    };
     Beside second;
-    if (split < held)
-        second.start(later_half);
+    if (held >= kSplitRecords)
+        second.start(back);
     else
-        later_half();
-    scan(persons, match, 0, split, found[0]);
+        back();
+
+    scan(persons, match, scans, true, persons.total, found[0]);
+
     second.join();
 
     Ordering ordering(found);

@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "data/beside.hpp"
 #include "data/core.hpp"
 #include "data/layout.hpp"
+#include "data/meeting_parts.hpp"
 #include "data/number_field.hpp"
 #include "first_holders.hpp"
 #include "profiles.hpp"
@@ -194,8 +197,8 @@ Read read_record(std::string_view bytes, RepeatedNames& same_names, long r) {
             keys.has_value()};
 }
 
-// From this many records on, the later half is read on another processor
-// while the first is checked.
+// From this many records on, records from the last back are read on
+// another processor while the first ones are checked.
 constexpr long kSplitRecords = 8192;
 
 // Checks the records the reader reads and gathers those that share a name
@@ -203,8 +206,9 @@ constexpr long kSplitRecords = 8192;
 // slices of every record present, a block of records right after it is
 // checked, while its bytes are still in the cache. The lookups go in record
 // order, as the first holder of a text is the first in the file; what they
-// take from each record of the later half of a big file is read beforehand,
-// beside the check of the first.
+// take from each record of a big file is read beforehand on another
+// processor from the last record back, while the check reads its own from
+// the first on, until the two meet.
 void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
                    RepeatedNames& same_names, core::HeldNames& held,
                    std::vector<long>& both_marks) {
@@ -215,26 +219,39 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
     FirstHolders names(static_cast<std::size_t>(readable), [&same_names](long r) {
         return same_names.bytes[static_cast<std::size_t>(r)].data();
     });
-    const long split = readable >= kSplitRecords ? readable / 2 : readable;
-    std::vector<Read> later(static_cast<std::size_t>(readable - split));
+    const int count = static_cast<int>(readable);
+    core::MeetingParts parts(count, count);
+    // Only the records read beside are written, by the processor that reads
+    // them: the rest is never touched.
+    const auto later = std::make_unique_for_overwrite<Read[]>(static_cast<std::size_t>(readable));
     core::Beside beside;
-    if (split < readable)
+    if (readable >= kSplitRecords)
         beside.start([&] {
-            for (long r = split; r < readable; ++r)
-                later[static_cast<std::size_t>(r - split)] = read_record(file.text, same_names, r);
+            for (auto [first, end] = parts.take(false); first < end;
+                 std::tie(first, end) = parts.take(false))
+                for (int r = first; r < end; ++r)
+                    later[static_cast<std::size_t>(r)] = read_record(file.text, same_names, r);
         });
     // Each record is read kAhead records before it is looked up, so that its
-    // slots are fetched meanwhile.
+    // slots are fetched meanwhile. The records from mine_end on are read
+    // beside, once the front has no chunk left to take.
     constexpr long kAhead = 8;
     std::array<Read, kAhead> ahead;
+    long mine_end = 0;
+    bool met = false;
     const auto read_of = [&](long r) -> Read& {
-        return r < split ? ahead[static_cast<std::size_t>(r % kAhead)]
-                         : later[static_cast<std::size_t>(r - split)];
+        return r < mine_end ? ahead[static_cast<std::size_t>(r % kAhead)]
+                            : later[static_cast<std::size_t>(r)];
     };
     const auto read_ahead = [&](long r) {
-        if (r == split) beside.join();
+        if (r == mine_end && !met) {
+            const int end = parts.take(true).second;
+            met = end == r;
+            if (met) beside.join();
+            mine_end = end;
+        }
         Read& read = read_of(r);
-        if (r < split) read = read_record(file.text, same_names, r);
+        if (r < mine_end) read = read_record(file.text, same_names, r);
         identifiers.prefetch(read.idno_hash);
         names.prefetch(read.name_hash);
     };
