@@ -22,15 +22,14 @@ int equal_offset(int placed, int less, int same) {
     int ll = 0;
     int ul = placed;
     for (;;) {
-        const int c = (ll + ul) / 2;
-        const int cmp = c < less ? 1 : c < not_greater ? 0 : -1;
-        if (ul - ll <= 1) return (cmp >= 0 ? ul : ll) - less;
-        if (cmp == 0) return c - less;
+        const int c = (ll + ul) >> 1;
+        if (ul - ll <= 1) return (c >= not_greater ? ll : ul) - less;
+        if (static_cast<unsigned>(c - less) < static_cast<unsigned>(same)) return c - less;
         // Which way the search goes is a value, not a branch to guess: it
         // goes either way about as often.
-        const bool up = cmp > 0;
-        ll = up ? c + 1 : ll;
-        ul = up ? ul : c;
+        const int up = -static_cast<int>(c < less);  // all ones where the probe sorts first
+        ll = ((c + 1) & up) | (ll & ~up);
+        ul = (ul & up) | (c & ~up);
     }
 }
 

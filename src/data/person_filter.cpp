@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "data/pick_order.hpp"
-#include "data/sortname.hpp"
 #include "data/stricmp.hpp"
 #include "data/text_pattern.hpp"
 
@@ -14,7 +13,10 @@ namespace {
 
 constexpr int kAhead = 16;  // records
 constexpr long kLine = 64;  // bytes the processor fetches at once
-constexpr std::size_t kNameBytes = sortname::kNameBytes;
+// Once this many persons are found, every other person's name is kept too:
+// so many seldom all differ, and where found persons share a name, ordering
+// them needs every name of the file.
+constexpr std::size_t kManyFound = 256;
 
 // A field's text: its bytes up to the NUL, never past its room.
 std::string_view text_of(const char* record, rec::FieldId id) {
@@ -105,8 +107,9 @@ struct Prepared {
     long end = 0;
 
     explicit Prepared(const std::vector<Condition>& conditions) {
-        // The name of a person found, for their order.
-        widen(rec::kFields[rec::NAME].offset, rec::kFields[rec::NAME].offset + kNameBytes);
+        // The head of every name, for the order.
+        widen(rec::kFields[rec::NAME].offset,
+              rec::kFields[rec::NAME].offset + static_cast<long>(sizeof(NameHead)));
         for (const Condition& c : conditions) {
             Test& test = tests.emplace_back(Test{c, {}});
             if (c.kind == Condition::Contains || c.kind == Condition::Equals)
@@ -137,13 +140,13 @@ struct Prepared {
 std::vector<int> find_persons(const Persons& persons, const std::vector<Condition>& conditions) {
     RecordFile& file = persons.file;
     const Prepared matches(conditions);
-    // At most everyone is found: room for all at once, so that the vectors
-    // never move (a page of them is only taken when it is first written).
-    std::vector<int> found;
-    found.reserve(static_cast<std::size_t>(std::max(persons.total, 0)));
-    // The key of each found person's name, folded while the record is at hand.
-    std::vector<sortname::Key> keys;
-    keys.reserve(found.capacity());
+    // Room for everyone at once, so that the vectors never move: a page of
+    // them is only taken when it is first written.
+    const auto everyone = static_cast<std::size_t>(std::max(persons.total, 0));
+    ScannedNames names;
+    names.records.reserve(everyone);
+    names.heads.reserve(everyone);
+    names.others.reserve(everyone);
     char copy[rec::kRecordSize];
     for (int r = 0; r < persons.total; ++r) {
         const long ahead = rec::person_offset(r + kAhead);
@@ -155,11 +158,17 @@ std::vector<int> find_persons(const Persons& persons, const std::vector<Conditio
             file.read(copy);
             record = copy;
         }
-        if (!matches(record)) continue;
-        found.push_back(r);
-        keys.push_back(fold_key<kNameBytes>(record + rec::kFields[rec::NAME].offset));
+        // Each name's head is taken while the record is at hand.
+        const char* name = record + rec::kFields[rec::NAME].offset;
+        if (!matches(record)) {
+            if (r >= names.others_from) names.others.push_back(name_head(name));
+            continue;
+        }
+        names.records.push_back(r);
+        names.heads.push_back(name_head(name));
+        if (names.records.size() == kManyFound) names.others_from = r + 1;
     }
-    return in_pick_order(persons, found, keys);
+    return in_pick_order(persons, names);
 }
 
 }  // namespace core

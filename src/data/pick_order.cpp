@@ -2,134 +2,251 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 #include <vector>
 
 #include "data/insertion_order.hpp"
 #include "data/layout.hpp"
-#include "data/sortname.hpp"
+#include "data/word_sort.hpp"
 
 namespace {
 
+using core::NameHead;
 constexpr std::size_t kNameBytes = sortname::kNameBytes;
 using Key = sortname::Key;
 constexpr long kNameAt = rec::kFields[rec::NAME].offset;
 constexpr int kAhead = 16;  // records
 
-// A run of equal names among the records: where it starts in their name
-// order, and its size.
-struct Run {
-    std::size_t first;
-    std::size_t size;
-};
+// Whether a name may go on past its head: its sixteenth byte is not its end.
+bool goes_on(NameHead head) {
+    return (head & 0xFF) != 0;
+}
 
-// The key of the name the name index compares for record r.
+// The key of the name the name index compares for record r, and its head.
 Key key_of(RecordFile& file, int r) {
     char name[kNameBytes];
     file.seek(rec::person_offset(r) + kNameAt);
     file.read(name);
     return fold_key<kNameBytes>(name);
 }
+NameHead head_of(RecordFile& file, int r) {
+    char name[16];
+    file.seek(rec::person_offset(r) + kNameAt);
+    file.read(name);
+    return core::name_head(name);
+}
 
-// The names that runs of the records share, in name order, and where any
-// name of the file falls among them: 2j + 1 for a name equal to shared name
-// j, 2j for one between shared names j - 1 and j. Placing a person of a
+// f(first, last) for each run of adjacent items of which same(*first, item)
+// holds for every one.
+template <class It, class Same, class F>
+void for_each_run(It begin, It end, Same same, F f) {
+    for (It first = begin; first != end;) {
+        It last = first + 1;
+        while (last != end && same(*first, *last)) ++last;
+        f(first, last);
+        first = last;
+    }
+}
+
+// A run of equal names among the persons found: where it starts in their
+// name order, and its size.
+struct Run {
+    std::size_t first;
+    std::size_t size;
+};
+
+// The persons found (their places in ScannedNames::records) in the order of
+// their names, equal names in no particular order, and where equal names
+// stand in it.
+struct NameOrder {
+    std::vector<std::uint32_t> order;
+    std::vector<Run> runs;
+};
+
+NameOrder name_order(const core::Persons& persons, const core::ScannedNames& names) {
+    const NameHead* heads = names.heads.data();
+    NameOrder sorted;
+    std::vector<std::uint32_t>& order = sorted.order;
+    order.resize(names.heads.size());
+    std::iota(order.begin(), order.end(), 0u);
+    const auto word = [heads](std::uint32_t i) {
+        return static_cast<std::uint64_t>(heads[i] >> 64);
+    };
+    sort_on_word(order, word);
+    // Most first words differ; where they are alike, the second decides.
+    const auto by_head = [heads](std::uint32_t a, std::uint32_t b) { return heads[a] < heads[b]; };
+    for_each_run(
+        order.begin(), order.end(),
+        [&word](std::uint32_t a, std::uint32_t b) { return word(a) == word(b); },
+        [&by_head](auto first, auto last) {
+            if (last - first > 1) std::sort(first, last, by_head);
+        });
+    // Equal heads are equal names, unless the names go on: then their whole
+    // keys decide.
+    std::vector<std::pair<Key, std::uint32_t>> keyed;
+    const auto same_head = [heads](std::uint32_t a, std::uint32_t b) {
+        return heads[a] == heads[b];
+    };
+    for_each_run(order.begin(), order.end(), same_head, [&](auto first, auto last) {
+        const auto at = static_cast<std::size_t>(first - order.begin());
+        if (last - first == 1) return;
+        if (!goes_on(heads[*first])) {
+            sorted.runs.push_back({at, static_cast<std::size_t>(last - first)});
+            return;
+        }
+        keyed.clear();
+        for (auto i = first; i != last; ++i)
+            keyed.emplace_back(key_of(persons.file, names.records[*i]), *i);
+        std::sort(keyed.begin(), keyed.end());
+        for (std::size_t k = 0; k < keyed.size(); ++k)
+            first[static_cast<long>(k)] = keyed[k].second;
+        for_each_run(
+            keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return a.first == b.first; },
+            [&](auto f, auto l) {
+                if (l - f > 1)
+                    sorted.runs.push_back({at + static_cast<std::size_t>(f - keyed.begin()),
+                                           static_cast<std::size_t>(l - f)});
+            });
+    });
+    return sorted;
+}
+
+// The names that runs of the persons found share, in name order, and where
+// any name of the file falls among them: 2j + 1 for a name equal to shared
+// name j, 2j for one between shared names j - 1 and j. Placing a person of a
 // shared name depends only on how many persons inserted before it fall
 // below, and how many on, its name: those buckets keep the counts.
 class SharedNames {
 public:
-    explicit SharedNames(std::vector<Key> keys) : keys_(std::move(keys)), from_(kPrefixes + 1) {
-        for (const Key& k : keys_) heads_.push_back(k[0]);
-        std::size_t j = 0;
-        for (std::size_t p = 0; p < from_.size(); ++p) {
-            while (j < heads_.size() && prefix(heads_[j]) < p) ++j;
-            from_[p] = static_cast<std::uint32_t>(j);
-        }
-    }
-    int size() const { return static_cast<int>(keys_.size()); }
+    // The head of each shared name and a record that holds it.
+    SharedNames(RecordFile& file, std::vector<NameHead> heads, std::vector<int> records)
+        : file_(file), heads_(std::move(heads)), records_(std::move(records)) {}
+    int size() const { return static_cast<int>(heads_.size()); }
 
-    int bucket(const Key& key) const {
-        // The first shared name whose first word is not below the key's:
-        // among those of the same first letters, with no branch to guess
-        // (the halves taken depend on the count alone). Most names differ
-        // in their first word.
-        const std::size_t p = prefix(key[0]);
-        const std::uint64_t* base = heads_.data() + from_[p];
-        std::size_t len = from_[p + 1] - from_[p];
-        for (; len > 1; len -= len / 2) {
+    // The buckets of the names of n records (at most kBatch), whose heads
+    // are heads: their searches go in step, each load of one beside the
+    // others', instead of each waiting on the one before.
+    static constexpr std::size_t kBatch = 16;
+    void buckets(const NameHead* heads, const int* records, std::size_t n, int* out) const {
+        // The first shared name whose head is not below each head, with no
+        // branch to guess: the halves taken depend on the count alone.
+        const NameHead* base[kBatch];
+        for (std::size_t k = 0; k < n; ++k) base[k] = heads_.data();
+        for (std::size_t len = heads_.size(); len > 1;) {
             const std::size_t half = len / 2;
-            base += half & (std::size_t{0} - (base[half - 1] < key[0]));
+            for (std::size_t k = 0; k < n; ++k)
+                base[k] += half & (std::size_t{0} - (base[k][half - 1] < heads[k] ? 1 : 0));
+            len -= half;
         }
-        auto j = static_cast<std::size_t>(base - heads_.data()) + (len == 1 && *base < key[0]);
-        while (j < keys_.size() && heads_[j] == key[0] &&
-               compare_keys<kNameBytes>(keys_[j], key) < 0)
-            ++j;
-        const bool equal = j < keys_.size() && compare_keys<kNameBytes>(keys_[j], key) == 0;
-        return 2 * static_cast<int>(j) + (equal ? 1 : 0);
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto j =
+                static_cast<std::size_t>(base[k] - heads_.data()) + (*base[k] < heads[k] ? 1 : 0);
+            out[k] = bucket_from(j, heads[k], records[k]);
+        }
     }
 
 private:
-    // A name's first letter and a half, for where its search starts.
-    static constexpr int kPrefixBits = 12;
-    static constexpr std::size_t kPrefixes = std::size_t{1} << kPrefixBits;
-    static std::size_t prefix(std::uint64_t head) { return head >> (64 - kPrefixBits); }
+    // The bucket of a name whose head is head, where j is the first shared
+    // name whose head is not below it.
+    int bucket_from(std::size_t j, NameHead head, int record) const {
+        if (j == heads_.size() || heads_[j] != head) return 2 * static_cast<int>(j);
+        if (!goes_on(head)) return 2 * static_cast<int>(j) + 1;
+        // Names alike in their heads: the whole keys decide.
+        const Key key = key_of(file_, record);
+        for (; j < heads_.size() && heads_[j] == head; ++j) {
+            const int c = compare_keys<kNameBytes>(key_of(file_, records_[j]), key);
+            if (c >= 0) return 2 * static_cast<int>(j) + (c == 0 ? 1 : 0);
+        }
+        return 2 * static_cast<int>(j);
+    }
 
-    std::vector<Key> keys_;
-    std::vector<std::uint64_t> heads_;
-    std::vector<std::uint32_t> from_;  // the first shared name of each prefix or a greater one
+    RecordFile& file_;
+    std::vector<NameHead> heads_;
+    std::vector<int> records_;
 };
 
-// The buckets of the records, from their name order: -1 for every other
-// person of the file.
-std::vector<int> record_buckets(int total, const std::vector<int>& ordered,
-                                const std::vector<Run>& runs) {
-    std::vector<int> bucket(static_cast<std::size_t>(std::max(total, 0)), -1);
-    std::size_t run = 0;
-    for (std::size_t p = 0; p < ordered.size(); ++p) {
-        while (run < runs.size() && runs[run].first + runs[run].size <= p) ++run;
-        const bool in_run = run < runs.size() && runs[run].first <= p;
-        bucket[static_cast<std::size_t>(ordered[p])] = 2 * static_cast<int>(run) + (in_run ? 1 : 0);
+// A person's bucket and whether it is one of those found, in one number.
+int mark_of(int bucket, bool found) {
+    return 2 * bucket + (found ? 1 : 0);
+}
+
+// The marks of the persons not found, into mark by record: their buckets
+// from the heads kept, and before those from the names in the file.
+void mark_others(const core::Persons& persons, const core::ScannedNames& names,
+                 const SharedNames& shared, std::vector<int>& mark) {
+    NameHead heads[SharedNames::kBatch];
+    int records[SharedNames::kBatch];
+    int buckets[SharedNames::kBatch];
+    std::size_t n = 0, next_found = 0, next_other = 0;
+    const auto flush = [&] {
+        shared.buckets(heads, records, n, buckets);
+        for (std::size_t k = 0; k < n; ++k)
+            mark[static_cast<std::size_t>(records[k])] = mark_of(buckets[k], false);
+        n = 0;
+    };
+    for (int r = 0; r < persons.total; ++r) {
+        if (next_found < names.records.size() && names.records[next_found] == r) {
+            ++next_found;
+            continue;
+        }
+        if (r >= names.others_from) {
+            heads[n] = names.others[next_other++];
+        } else {
+            persons.file.prefetch(rec::person_offset(r + kAhead) + kNameAt);
+            heads[n] = head_of(persons.file, r);
+        }
+        records[n++] = r;
+        if (n == SharedNames::kBatch) flush();
     }
-    return bucket;
+    if (n > 0) flush();
 }
 
 // The insertion of every person of the file replayed on the buckets, in
 // record order, as insertion_places does, but only the persons of shared
-// names placed: each one's place within its name's run of the whole name
-// order replaces its bucket. The buckets of the persons other than the
-// records are found on the way, from their names.
-void place_in_runs(const core::Persons& persons, const SharedNames& shared,
-                   std::vector<int>& bucket) {
+// names placed; then the found persons of each run laid out in its part of
+// ordered, by their places among every person of that name.
+void place_in_runs(const std::vector<int>& mark, int shared, const std::vector<Run>& runs,
+                   std::vector<int>& ordered) {
     struct Member {
-        int name;  // its shared name
         int record;
         int offset;  // its place among the equal names placed before it
+        bool found;
     };
-    std::vector<Member> members;  // in record order
-    std::vector<int> start(static_cast<std::size_t>(shared.size()) + 1, 0);
-    PlacedCounts placed(2 * shared.size() + 1);
-    for (int r = 0; r < persons.total; ++r) {
-        persons.file.prefetch(rec::person_offset(r + kAhead) + kNameAt);
-        int& b = bucket[static_cast<std::size_t>(r)];
-        if (b < 0) b = shared.bucket(key_of(persons.file, r));
+    // The members of each shared name j together, in record order, from
+    // start[j].
+    std::vector<int> start(static_cast<std::size_t>(shared) + 1, 0);
+    for (int m : mark)
+        if (m / 2 % 2 == 1) ++start[static_cast<std::size_t>(m / 4) + 1];
+    for (std::size_t j = 1; j < start.size(); ++j) start[j] += start[j - 1];
+    std::vector<Member> by_name(static_cast<std::size_t>(start.back()));
+    std::vector<int> filled(start.begin(), start.end() - 1);
+    PlacedCounts placed(2 * shared + 1);
+    for (std::size_t r = 0; r < mark.size(); ++r) {
+        const int b = mark[r] / 2;
         if (b % 2 == 1) {
-            const int same = start[static_cast<std::size_t>(b / 2) + 1]++;
-            members.push_back({b / 2, r, same > 0 ? equal_offset(r, placed.below(b), same) : 0});
+            const int j = b / 2;
+            const int same =
+                filled[static_cast<std::size_t>(j)] - start[static_cast<std::size_t>(j)];
+            const int at = static_cast<int>(r);
+            by_name[static_cast<std::size_t>(filled[static_cast<std::size_t>(j)]++)] = {
+                at, same > 0 ? equal_offset(at, placed.below(b), same) : 0, mark[r] % 2 == 1};
         }
         placed.add(b);
     }
-    // The members of each name together, in record order, from start[j].
-    for (std::size_t j = 1; j < start.size(); ++j) start[j] += start[j - 1];
-    std::vector<Member> by_name(members.size());
-    std::vector<int> filled(start.begin(), start.end() - 1);
-    for (const Member& m : members) by_name[static_cast<std::size_t>(filled[m.name]++)] = m;
     RunPlaces free_places;
+    std::vector<int> held;  // at each place of a name's run, its found person, or -1
     for (std::size_t j = 0; j + 1 < start.size(); ++j) {
         free_places.start(start[j + 1] - start[j]);
+        held.assign(static_cast<std::size_t>(start[j + 1] - start[j]), -1);
         for (int k = start[j + 1] - 1; k >= start[j]; --k) {
             const Member& m = by_name[static_cast<std::size_t>(k)];
-            bucket[static_cast<std::size_t>(m.record)] = free_places.take(m.offset);
+            held[static_cast<std::size_t>(free_places.take(m.offset))] = m.found ? m.record : -1;
         }
+        auto out = ordered.begin() + static_cast<long>(runs[j].first);
+        for (int record : held)
+            if (record >= 0) *out++ = record;
     }
 }
 
@@ -137,34 +254,32 @@ void place_in_runs(const core::Persons& persons, const SharedNames& shared,
 
 namespace core {
 
-std::vector<int> in_pick_order(const Persons& persons, const std::vector<int>& records,
-                               const std::vector<sortname::Key>& keys) {
-    const std::vector<KeyHead> sorted = key_order<kNameBytes>(keys);
-    std::vector<int> ordered(records.size());
-    std::vector<Run> runs;
-    std::vector<Key> shared;  // the name of each run
-    for (std::size_t p = 0; p < sorted.size(); ++p) {
-        ordered[p] = records[sorted[p].at];
-        if (p > 0 &&
-            compare_heads<kNameBytes>(sorted[p - 1], keys.data(), sorted[p], keys.data()) == 0) {
-            if (runs.empty() || runs.back().first + runs.back().size != p) {
-                runs.push_back({p - 1, 1});
-                shared.push_back(keys[sorted[p].at]);
-            }
-            ++runs.back().size;
-        }
-    }
-    if (runs.empty()) return ordered;
+std::vector<int> in_pick_order(const Persons& persons, const ScannedNames& names) {
+    const NameOrder sorted = name_order(persons, names);
+    std::vector<int> ordered(sorted.order.size());
+    for (std::size_t p = 0; p < ordered.size(); ++p) ordered[p] = names.records[sorted.order[p]];
+    if (sorted.runs.empty()) return ordered;
 
-    const SharedNames names(std::move(shared));
-    std::vector<int> place = record_buckets(persons.total, ordered, runs);
-    place_in_runs(persons, names, place);
-    for (const Run& r : runs) {
-        const auto first = ordered.begin() + static_cast<long>(r.first);
-        std::sort(first, first + static_cast<long>(r.size), [&place](int a, int b) {
-            return place[static_cast<std::size_t>(a)] < place[static_cast<std::size_t>(b)];
-        });
+    // Every person's mark: the found persons' from their places in the name
+    // order, the others' from their names.
+    std::vector<int> mark(static_cast<std::size_t>(std::max(persons.total, 0)));
+    std::size_t run = 0;
+    const std::vector<Run>& runs = sorted.runs;
+    for (std::size_t p = 0; p < ordered.size(); ++p) {
+        while (run < runs.size() && runs[run].first + runs[run].size <= p) ++run;
+        const bool in_run = run < runs.size() && runs[run].first <= p;
+        mark[static_cast<std::size_t>(ordered[p])] =
+            mark_of(2 * static_cast<int>(run) + (in_run ? 1 : 0), true);
     }
+    std::vector<NameHead> heads;
+    std::vector<int> holders;
+    for (const Run& r : runs) {
+        heads.push_back(names.heads[sorted.order[r.first]]);
+        holders.push_back(ordered[r.first]);
+    }
+    const SharedNames shared(persons.file, std::move(heads), std::move(holders));
+    mark_others(persons, names, shared, mark);
+    place_in_runs(mark, shared.size(), runs, ordered);
     return ordered;
 }
 

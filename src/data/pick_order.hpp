@@ -3,6 +3,7 @@
 // restricted to those records.
 #pragma once
 
+#include <climits>
 #include <vector>
 
 #include "data/core.hpp"
@@ -10,12 +11,27 @@
 
 namespace core {
 
-// records holds record numbers below persons.total, each once, in any order;
-// keys[i] is the key of the name of records[i] (fold_key of the name index's
-// bytes). Only where records share a name are the other names of the file
-// read: where each of them goes among equal names depends on how many
-// persons inserted before it have smaller and equal names.
-std::vector<int> in_pick_order(const Persons& persons, const std::vector<int>& records,
-                               const std::vector<sortname::Key>& keys);
+// The first sixteen bytes of a name's key (fold_key of the name index's
+// bytes) as one number: heads compare as their names do as far as they go.
+using NameHead = unsigned __int128;
+// The head of the name whose bytes (at least sixteen) start at name.
+inline NameHead name_head(const char* name) {
+    const NameKey<16> key = fold_key<16>(name);
+    return NameHead{key[0]} << 64 | key[1];
+}
+
+// What a scan of the file keeps of the names for their order: the records
+// found, ascending, with the heads of their names, and the heads of every
+// other person's name from others_from on, in record order. Where found
+// persons share a name, each one's place among the equal names depends on
+// every name inserted before it; a name not kept is read from the file again.
+struct ScannedNames {
+    std::vector<int> records;
+    std::vector<NameHead> heads;
+    int others_from = INT_MAX;
+    std::vector<NameHead> others;
+};
+
+std::vector<int> in_pick_order(const Persons& persons, const ScannedNames& names);
 
 }  // namespace core

@@ -8,6 +8,7 @@
 #include "data/files.hpp"
 #include "data/insertion_order.hpp"
 #include "data/layout.hpp"
+#include "data/word_sort.hpp"
 
 namespace {
 
@@ -48,30 +49,6 @@ std::vector<NameKey<N>> read_keys(const Column& col, const std::vector<int>& rec
     return keys;
 }
 
-// The heads in the order of k0: a radix sort, eleven bits of k0 a pass from
-// the lowest, which passes over a digit that every head shares. It takes six
-// passes over the heads whatever their keys, where comparing them mispredicts
-// a branch at nearly every step.
-void sort_by_k0(std::vector<KeyHead>& heads) {
-    if (heads.empty()) return;
-    constexpr int kBits = 11;
-    constexpr int kDigits = (64 + kBits - 1) / kBits;
-    constexpr std::uint64_t kMask = (1u << kBits) - 1;
-    const auto digit = [](const KeyHead& h, int d) { return (h.k0 >> (kBits * d)) & kMask; };
-    std::vector<std::array<std::uint32_t, kMask + 1>> count(kDigits);
-    for (const KeyHead& h : heads)
-        for (int d = 0; d < kDigits; ++d) ++count[d][digit(h, d)];
-    std::vector<KeyHead> other(heads.size());
-    for (int d = 0; d < kDigits; ++d) {
-        std::array<std::uint32_t, kMask + 1>& start = count[d];
-        if (start[digit(heads[0], d)] == heads.size()) continue;
-        std::uint32_t sum = 0;
-        for (std::uint32_t& c : start) sum += std::exchange(c, sum);
-        for (const KeyHead& h : heads) other[start[digit(h, d)]++] = h;
-        heads.swap(other);
-    }
-}
-
 }  // namespace
 
 // The heads sorted on k0, then each run of one k0 on the rest of the key.
@@ -81,7 +58,7 @@ std::vector<KeyHead> key_order(const std::vector<NameKey<N>>& keys) {
     std::vector<KeyHead> heads(keys.size());
     for (std::size_t e = 0; e < keys.size(); ++e)
         heads[e] = {keys[e][0], keys[e][1], static_cast<std::uint32_t>(e)};
-    sort_by_k0(heads);
+    sort_on_word(heads, [](const KeyHead& h) { return h.k0; });
     const auto less = [&keys](const KeyHead& a, const KeyHead& b) {
         return compare_heads<N>(a, keys.data(), b, keys.data()) < 0;
     };
