@@ -75,7 +75,8 @@ TEST_F(PickOrderTest, IsTheWholeOrderRestrictedToTheRecordsGiven) {
                         names.records.push_back(r);
                         names.heads.push_back(head);
                     } else if (r >= kept_from) {
-                        names.others.push_back(head);
+                        names.other_records.push_back(r);
+                        names.other_heads.push_back(head);
                     }
                 }
                 EXPECT_EQ(core::in_pick_order({file, count}, names), expected);

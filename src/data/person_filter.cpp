@@ -146,7 +146,8 @@ std::vector<int> find_persons(const Persons& persons, const std::vector<Conditio
     ScannedNames names;
     names.records.reserve(everyone);
     names.heads.reserve(everyone);
-    names.others.reserve(everyone);
+    names.other_records.reserve(everyone);
+    names.other_heads.reserve(everyone);
     char copy[rec::kRecordSize];
     for (int r = 0; r < persons.total; ++r) {
         const long ahead = rec::person_offset(r + kAhead);
@@ -161,7 +162,10 @@ std::vector<int> find_persons(const Persons& persons, const std::vector<Conditio
         // Each name's head is taken while the record is at hand.
         const char* name = record + rec::kFields[rec::NAME].offset;
         if (!matches(record)) {
-            if (r >= names.others_from) names.others.push_back(name_head(name));
+            if (r >= names.others_from) {
+                names.other_records.push_back(r);
+                names.other_heads.push_back(name_head(name));
+            }
             continue;
         }
         names.records.push_back(r);

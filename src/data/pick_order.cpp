@@ -56,48 +56,54 @@ struct Run {
     std::size_t size;
 };
 
-// The persons found (their places in ScannedNames::records) in the order of
-// their names, equal names in no particular order, and where equal names
-// stand in it.
+// The records found in the order of their names, equal names in no
+// particular order, and where equal names stand in it: each run's place, and
+// its name's head and a record that holds it.
 struct NameOrder {
-    std::vector<std::uint32_t> order;
+    std::vector<int> records;
     std::vector<Run> runs;
+    std::vector<NameHead> heads;
+    std::vector<int> holders;
 };
 
 NameOrder name_order(const core::Persons& persons, const core::ScannedNames& names) {
     const NameHead* heads = names.heads.data();
-    NameOrder sorted;
-    std::vector<std::uint32_t>& order = sorted.order;
-    order.resize(names.heads.size());
-    std::iota(order.begin(), order.end(), 0u);
-    const auto word = [heads](std::uint32_t i) {
-        return static_cast<std::uint64_t>(heads[i] >> 64);
-    };
+    // The places of the persons in names.records, sorted, then replaced by
+    // their records.
+    std::vector<int> order(names.heads.size());
+    std::iota(order.begin(), order.end(), 0);
+    // On the head's first 86 bits: the first eight bytes and the next two
+    // and a half, two stable radix sorts of eight passes in all. Names alike
+    // so far are mostly equal; for the others, the rest of the head decides.
+    const auto top = [heads](int i) { return static_cast<std::uint64_t>(heads[i] >> 42); };
+    const auto word = [heads](int i) { return static_cast<std::uint64_t>(heads[i] >> 64); };
+    sort_on_word<22>(order, [&top](int i) { return top(i) & ((std::uint64_t{1} << 22) - 1); });
     sort_on_word(order, word);
-    // Most first words differ; where they are alike, the second decides.
-    const auto by_head = [heads](std::uint32_t a, std::uint32_t b) { return heads[a] < heads[b]; };
+    const auto by_head = [heads](int a, int b) { return heads[a] < heads[b]; };
     for_each_run(
-        order.begin(), order.end(),
-        [&word](std::uint32_t a, std::uint32_t b) { return word(a) == word(b); },
+        order.begin(), order.end(), [&top](int a, int b) { return top(a) == top(b); },
         [&by_head](auto first, auto last) {
             if (last - first > 1) std::sort(first, last, by_head);
         });
     // Equal heads are equal names, unless the names go on: then their whole
     // keys decide.
-    std::vector<std::pair<Key, std::uint32_t>> keyed;
-    const auto same_head = [heads](std::uint32_t a, std::uint32_t b) {
-        return heads[a] == heads[b];
+    NameOrder sorted;
+    const auto add_run = [&](std::size_t first, std::size_t size, int i) {
+        sorted.runs.push_back({first, size});
+        sorted.heads.push_back(heads[i]);
+        sorted.holders.push_back(names.records[static_cast<std::size_t>(i)]);
     };
+    std::vector<std::pair<Key, int>> keyed;
+    const auto same_head = [heads](int a, int b) { return heads[a] == heads[b]; };
     for_each_run(order.begin(), order.end(), same_head, [&](auto first, auto last) {
         const auto at = static_cast<std::size_t>(first - order.begin());
         if (last - first == 1) return;
-        if (!goes_on(heads[*first])) {
-            sorted.runs.push_back({at, static_cast<std::size_t>(last - first)});
-            return;
-        }
+        if (!goes_on(heads[*first]))
+            return add_run(at, static_cast<std::size_t>(last - first), *first);
         keyed.clear();
         for (auto i = first; i != last; ++i)
-            keyed.emplace_back(key_of(persons.file, names.records[*i]), *i);
+            keyed.emplace_back(key_of(persons.file, names.records[static_cast<std::size_t>(*i)]),
+                               *i);
         std::sort(keyed.begin(), keyed.end());
         for (std::size_t k = 0; k < keyed.size(); ++k)
             first[static_cast<long>(k)] = keyed[k].second;
@@ -106,10 +112,12 @@ NameOrder name_order(const core::Persons& persons, const core::ScannedNames& nam
             [](const auto& a, const auto& b) { return a.first == b.first; },
             [&](auto f, auto l) {
                 if (l - f > 1)
-                    sorted.runs.push_back({at + static_cast<std::size_t>(f - keyed.begin()),
-                                           static_cast<std::size_t>(l - f)});
+                    add_run(at + static_cast<std::size_t>(f - keyed.begin()),
+                            static_cast<std::size_t>(l - f), f->second);
             });
     });
+    for (int& i : order) i = names.records[static_cast<std::size_t>(i)];
+    sorted.records = std::move(order);
     return sorted;
 }
 
@@ -176,31 +184,30 @@ int mark_of(int bucket, bool found) {
 // from the heads kept, and before those from the names in the file.
 void mark_others(const core::Persons& persons, const core::ScannedNames& names,
                  const SharedNames& shared, std::vector<int>& mark) {
-    NameHead heads[SharedNames::kBatch];
-    int records[SharedNames::kBatch];
     int buckets[SharedNames::kBatch];
-    std::size_t n = 0, next_found = 0, next_other = 0;
-    const auto flush = [&] {
+    const auto put = [&](const NameHead* heads, const int* records, std::size_t n) {
         shared.buckets(heads, records, n, buckets);
         for (std::size_t k = 0; k < n; ++k)
             mark[static_cast<std::size_t>(records[k])] = mark_of(buckets[k], false);
-        n = 0;
     };
-    for (int r = 0; r < persons.total; ++r) {
+    NameHead heads[SharedNames::kBatch];
+    int records[SharedNames::kBatch];
+    std::size_t n = 0, next_found = 0;
+    for (int r = 0; r < std::min(persons.total, names.others_from); ++r) {
         if (next_found < names.records.size() && names.records[next_found] == r) {
             ++next_found;
             continue;
         }
-        if (r >= names.others_from) {
-            heads[n] = names.others[next_other++];
-        } else {
-            persons.file.prefetch(rec::person_offset(r + kAhead) + kNameAt);
-            heads[n] = head_of(persons.file, r);
-        }
+        persons.file.prefetch(rec::person_offset(r + kAhead) + kNameAt);
+        heads[n] = head_of(persons.file, r);
         records[n++] = r;
-        if (n == SharedNames::kBatch) flush();
+        if (n == SharedNames::kBatch) put(heads, records, std::exchange(n, 0));
     }
-    if (n > 0) flush();
+    if (n > 0) put(heads, records, n);
+    const std::size_t kept = names.other_records.size();
+    for (std::size_t k = 0; k < kept; k += SharedNames::kBatch)
+        put(names.other_heads.data() + k, names.other_records.data() + k,
+            std::min(SharedNames::kBatch, kept - k));
 }
 
 // The insertion of every person of the file replayed on the buckets, in
@@ -255,32 +262,28 @@ void place_in_runs(const std::vector<int>& mark, int shared, const std::vector<R
 namespace core {
 
 std::vector<int> in_pick_order(const Persons& persons, const ScannedNames& names) {
-    const NameOrder sorted = name_order(persons, names);
-    std::vector<int> ordered(sorted.order.size());
-    for (std::size_t p = 0; p < ordered.size(); ++p) ordered[p] = names.records[sorted.order[p]];
-    if (sorted.runs.empty()) return ordered;
+    NameOrder sorted = name_order(persons, names);
+    std::vector<int>& ordered = sorted.records;
+    const std::vector<Run>& runs = sorted.runs;
+    if (runs.empty()) return std::move(ordered);
 
     // Every person's mark: the found persons' from their places in the name
     // order, the others' from their names.
     std::vector<int> mark(static_cast<std::size_t>(std::max(persons.total, 0)));
-    std::size_t run = 0;
-    const std::vector<Run>& runs = sorted.runs;
-    for (std::size_t p = 0; p < ordered.size(); ++p) {
-        while (run < runs.size() && runs[run].first + runs[run].size <= p) ++run;
-        const bool in_run = run < runs.size() && runs[run].first <= p;
-        mark[static_cast<std::size_t>(ordered[p])] =
-            mark_of(2 * static_cast<int>(run) + (in_run ? 1 : 0), true);
+    std::size_t p = 0;
+    for (std::size_t j = 0; j <= runs.size(); ++j) {
+        const int between = mark_of(2 * static_cast<int>(j), true);
+        for (const std::size_t end = j < runs.size() ? runs[j].first : ordered.size(); p < end; ++p)
+            mark[static_cast<std::size_t>(ordered[p])] = between;
+        if (j == runs.size()) break;
+        const int on = mark_of(2 * static_cast<int>(j) + 1, true);
+        for (const std::size_t end = p + runs[j].size; p < end; ++p)
+            mark[static_cast<std::size_t>(ordered[p])] = on;
     }
-    std::vector<NameHead> heads;
-    std::vector<int> holders;
-    for (const Run& r : runs) {
-        heads.push_back(names.heads[sorted.order[r.first]]);
-        holders.push_back(ordered[r.first]);
-    }
-    const SharedNames shared(persons.file, std::move(heads), std::move(holders));
+    const SharedNames shared(persons.file, std::move(sorted.heads), std::move(sorted.holders));
     mark_others(persons, names, shared, mark);
     place_in_runs(mark, shared.size(), runs, ordered);
-    return ordered;
+    return std::move(ordered);
 }
 
 }  // namespace core

@@ -21,15 +21,16 @@ inline NameHead name_head(const char* name) {
 }
 
 // What a scan of the file keeps of the names for their order: the records
-// found, ascending, with the heads of their names, and the heads of every
-// other person's name from others_from on, in record order. Where found
-// persons share a name, each one's place among the equal names depends on
-// every name inserted before it; a name not kept is read from the file again.
+// found, ascending, with the heads of their names, and every other person
+// from others_from on with the head of its name. Where found persons share a
+// name, each one's place among the equal names depends on every name
+// inserted before it; a name not kept is read from the file again.
 struct ScannedNames {
     std::vector<int> records;
     std::vector<NameHead> heads;
     int others_from = INT_MAX;
-    std::vector<NameHead> others;
+    std::vector<int> other_records;
+    std::vector<NameHead> other_heads;
 };
 
 std::vector<int> in_pick_order(const Persons& persons, const ScannedNames& names);

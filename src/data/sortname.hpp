@@ -21,9 +21,10 @@ using NameKey = std::array<std::uint64_t, (N + 1 + 7) / 8>;
 // The key of the name in the N bytes at text. Each word is loaded whole (the
 // last one as the eight bytes that end at the N-th) and folded with no
 // branch on where the name ends: the listing folds the name of every person
-// it finds while the record is at hand.
+// it finds while the record is at hand, and find the head of nearly every
+// name; always inlined there.
 template <std::size_t N>
-NameKey<N> fold_key(const char* text) {
+[[gnu::always_inline]] inline NameKey<N> fold_key(const char* text) {
     static_assert(N >= 8, "the last word is loaded as the eight bytes before the N-th");
     NameKey<N> key{};
     std::uint64_t before_end = ~std::uint64_t{0};  // all ones until a NUL is read

@@ -12,11 +12,12 @@
 // passes over a digit every item shares: six passes over the items whatever
 // their words, where comparing them mispredicts a branch at nearly every
 // step. word(item) gives an item's word; it may look the word up elsewhere.
-template <class Item, class Word>
+// A word of fewer than 64 bits may say so (Bits): fewer passes.
+template <int Bits = 64, class Item, class Word>
 void sort_on_word(std::vector<Item>& items, Word word) {
     if (items.empty()) return;
     constexpr int kBits = 11;
-    constexpr int kDigits = (64 + kBits - 1) / kBits;
+    constexpr int kDigits = (Bits + kBits - 1) / kBits;
     constexpr std::uint64_t kMask = (1u << kBits) - 1;
     const auto digit = [](std::uint64_t w, int d) { return (w >> (kBits * d)) & kMask; };
     std::vector<std::array<std::uint32_t, kMask + 1>> count(kDigits);
