@@ -175,20 +175,34 @@ private:
     std::vector<int> records_;
 };
 
-// A person's bucket and whether it is one of those found, in one number.
-int mark_of(int bucket, bool found) {
-    return 2 * bucket + (found ? 1 : 0);
-}
+// Every person's bucket, by record, and whether it is one of those found,
+// in one number; and how many persons hold each shared name.
+struct Marks {
+    explicit Marks(int total, int shared)
+        : mark(static_cast<std::size_t>(std::max(total, 0))),
+          holding(static_cast<std::size_t>(shared)) {}
+    void set(int record, int bucket, bool found) {
+        mark[static_cast<std::size_t>(record)] =
+            static_cast<std::uint32_t>(bucket) << 1 | (found ? 1 : 0);
+    }
+    static int bucket(std::uint32_t m) { return static_cast<int>(m >> 1); }
+    static bool found(std::uint32_t m) { return (m & 1) != 0; }
 
-// The marks of the persons not found, into mark by record: their buckets
-// from the heads kept, and before those from the names in the file.
+    std::vector<std::uint32_t> mark;
+    std::vector<int> holding;
+};
+
+// The marks of the persons not found: their buckets from the heads kept,
+// and before those from the names in the file.
 void mark_others(const core::Persons& persons, const core::ScannedNames& names,
-                 const SharedNames& shared, std::vector<int>& mark) {
+                 const SharedNames& shared, Marks& marks) {
     int buckets[SharedNames::kBatch];
     const auto put = [&](const NameHead* heads, const int* records, std::size_t n) {
         shared.buckets(heads, records, n, buckets);
-        for (std::size_t k = 0; k < n; ++k)
-            mark[static_cast<std::size_t>(records[k])] = mark_of(buckets[k], false);
+        for (std::size_t k = 0; k < n; ++k) {
+            marks.set(records[k], buckets[k], false);
+            if (buckets[k] % 2 == 1) ++marks.holding[static_cast<std::size_t>(buckets[k] / 2)];
+        }
     };
     NameHead heads[SharedNames::kBatch];
     int records[SharedNames::kBatch];
@@ -214,37 +228,35 @@ void mark_others(const core::Persons& persons, const core::ScannedNames& names,
 // record order, as insertion_places does, but only the persons of shared
 // names placed; then the found persons of each run laid out in its part of
 // ordered, by their places among every person of that name.
-void place_in_runs(const std::vector<int>& mark, int shared, const std::vector<Run>& runs,
-                   std::vector<int>& ordered) {
+void place_in_runs(const Marks& marks, const std::vector<Run>& runs, std::vector<int>& ordered) {
     struct Member {
         int record;
         int offset;  // its place among the equal names placed before it
         bool found;
     };
-    // The members of each shared name j together, in record order, from
+    // The persons of each shared name j together, in record order, from
     // start[j].
-    std::vector<int> start(static_cast<std::size_t>(shared) + 1, 0);
-    for (int m : mark)
-        if (m / 2 % 2 == 1) ++start[static_cast<std::size_t>(m / 4) + 1];
-    for (std::size_t j = 1; j < start.size(); ++j) start[j] += start[j - 1];
+    std::vector<int> start(marks.holding.size() + 1, 0);
+    for (std::size_t j = 0; j < marks.holding.size(); ++j)
+        start[j + 1] = start[j] + marks.holding[j];
     std::vector<Member> by_name(static_cast<std::size_t>(start.back()));
     std::vector<int> filled(start.begin(), start.end() - 1);
-    PlacedCounts placed(2 * shared + 1);
-    for (std::size_t r = 0; r < mark.size(); ++r) {
-        const int b = mark[r] / 2;
+    PlacedCounts placed(2 * static_cast<int>(marks.holding.size()) + 1);
+    for (std::size_t r = 0; r < marks.mark.size(); ++r) {
+        const int b = Marks::bucket(marks.mark[r]);
         if (b % 2 == 1) {
-            const int j = b / 2;
-            const int same =
-                filled[static_cast<std::size_t>(j)] - start[static_cast<std::size_t>(j)];
+            const auto j = static_cast<std::size_t>(b / 2);
+            const int same = filled[j] - start[j];
             const int at = static_cast<int>(r);
-            by_name[static_cast<std::size_t>(filled[static_cast<std::size_t>(j)]++)] = {
-                at, same > 0 ? equal_offset(at, placed.below(b), same) : 0, mark[r] % 2 == 1};
+            by_name[static_cast<std::size_t>(filled[j]++)] = {
+                at, same > 0 ? equal_offset(at, placed.below(b), same) : 0,
+                Marks::found(marks.mark[r])};
         }
         placed.add(b);
     }
     RunPlaces free_places;
     std::vector<int> held;  // at each place of a name's run, its found person, or -1
-    for (std::size_t j = 0; j + 1 < start.size(); ++j) {
+    for (std::size_t j = 0; j < runs.size(); ++j) {
         free_places.start(start[j + 1] - start[j]);
         held.assign(static_cast<std::size_t>(start[j + 1] - start[j]), -1);
         for (int k = start[j + 1] - 1; k >= start[j]; --k) {
@@ -269,20 +281,19 @@ std::vector<int> in_pick_order(const Persons& persons, const ScannedNames& names
 
     // Every person's mark: the found persons' from their places in the name
     // order, the others' from their names.
-    std::vector<int> mark(static_cast<std::size_t>(std::max(persons.total, 0)));
+    Marks marks(persons.total, static_cast<int>(runs.size()));
     std::size_t p = 0;
     for (std::size_t j = 0; j <= runs.size(); ++j) {
-        const int between = mark_of(2 * static_cast<int>(j), true);
         for (const std::size_t end = j < runs.size() ? runs[j].first : ordered.size(); p < end; ++p)
-            mark[static_cast<std::size_t>(ordered[p])] = between;
+            marks.set(ordered[p], 2 * static_cast<int>(j), true);
         if (j == runs.size()) break;
-        const int on = mark_of(2 * static_cast<int>(j) + 1, true);
+        marks.holding[j] = static_cast<int>(runs[j].size);
         for (const std::size_t end = p + runs[j].size; p < end; ++p)
-            mark[static_cast<std::size_t>(ordered[p])] = on;
+            marks.set(ordered[p], 2 * static_cast<int>(j) + 1, true);
     }
     const SharedNames shared(persons.file, std::move(sorted.heads), std::move(sorted.holders));
-    mark_others(persons, names, shared, mark);
-    place_in_runs(mark, shared.size(), runs, ordered);
+    mark_others(persons, names, shared, marks);
+    place_in_runs(marks, runs, ordered);
     return std::move(ordered);
 }
 
