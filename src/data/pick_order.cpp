@@ -75,10 +75,11 @@ NameOrder name_order(const core::Persons& persons, const core::ScannedNames& nam
     // On the head's first 86 bits: the first eight bytes and the next two
     // and a half, two stable radix sorts of eight passes in all. Names alike
     // so far are mostly equal; for the others, the rest of the head decides.
-    const auto top = [heads](int i) { return static_cast<std::uint64_t>(heads[i] >> 42); };
-    const auto word = [heads](int i) { return static_cast<std::uint64_t>(heads[i] >> 64); };
-    sort_on_word<22>(order, [&top](int i) { return top(i) & ((std::uint64_t{1} << 22) - 1); });
-    sort_on_word(order, word);
+    const auto top = [heads](int i) { return heads[i] >> 42; };
+    sort_on_word<22>(order, [&top](int i) {
+        return static_cast<std::uint64_t>(top(i)) & ((std::uint64_t{1} << 22) - 1);
+    });
+    sort_on_word(order, [&top](int i) { return static_cast<std::uint64_t>(top(i) >> 22); });
     const auto by_head = [heads](int a, int b) { return heads[a] < heads[b]; };
     for_each_run(
         order.begin(), order.end(), [&top](int a, int b) { return top(a) == top(b); },
