@@ -9,8 +9,15 @@
 // second name held; and what it could not sweep away it reports. Then, where
 // the recovery settled the folder, a build replaces the pair: it puts both
 // new files in place, or it says why not and leaves the pair as it was.
+// Under a failing system call the same holds, or the recovery and the build
+// say what they left, and the next command, without the fault, settles it:
+// a recovery that the fault stopped then settles, and after a build that
+// failed the pair is wholly new or wholly as it was.
 //
-// The input is a list of files: a byte (the name, from kNames, in bits 0-2;
+// The input starts with the faults (fault_hook.hpp), a byte each, at most
+// three, ended by a 0 byte: the call in bits 0-1 (from kCalls), the errno in
+// bits 2-4 (from kErrors), and which of its calls in the run fails, less one,
+// in bits 5-7. Then a list of files: a byte (the name, from kNames, in bits 0-2;
 // the kind in bits 3-5; bit 6 of any of them has a reading command's lock
 // recover the folder instead of recover_folder alone; bit 7 of one of them has
 // a running build hold the build lock meanwhile, of two or more one in its
@@ -29,6 +36,7 @@
 #include <vector>
 
 #include "data/journal.hpp"
+#include "fault_hook.hpp"
 #include "folder_lock.hpp"
 #include "fuzz_folder.hpp"
 #include "fuzz_rec.hpp"
@@ -48,6 +56,25 @@ constexpr const char* kNames[] = {
     "notes.txt",
 };
 constexpr std::size_t kNameCount = std::size(kNames);
+
+constexpr const char* kCalls[] = {"rename", "unlink", "lock-pair", "journal-write"};
+constexpr const char* kErrors[] = {"EIO", "ENOSPC", "EACCES", "EPERM", "EROFS", "EBUSY"};
+
+// The faults that start the input, "" for none; the input is left after the
+// 0 byte that ends them.
+std::string faults_of(const std::uint8_t*& data, std::size_t& size) {
+    std::string faults;
+    for (int n = 0; size > 0; ++n) {
+        const std::uint8_t byte = *data++;
+        --size;
+        if (byte == 0) break;
+        if (n == 3) continue;
+        faults += std::string(faults.empty() ? "" : ",") + kCalls[byte & 3] + ":" +
+                  kErrors[(byte >> 2 & 7) % std::size(kErrors)] + ":" +
+                  std::to_string((byte >> 5) + 1);
+    }
+    return faults;
+}
 
 enum class Kind { File, LinkOut, LinkToFolderOut, Folder, Fifo };
 
@@ -269,14 +296,67 @@ void require_build(const Place& p) {
     const bool built = rectool::replace_files(p.folder, lock.fd(), files, why, messages.file());
     const Snapshot after = snapshot(p.folder);
     fuzz::require(built == why.empty());
-    for (const auto& [name, entry] : before)
-        if (!ours(name) && (!built || (name != "mas98.rec" && name != "sub98.rec")))
-            fuzz::require(after.count(name) && after.at(name) == entry);
-    if (!built) return;
-    for (const rectool::NewFile& f : files)
-        fuzz::require(after.count(f.name) && after.at(f.name).type == S_IFREG &&
-                      after.at(f.name).bytes == std::string(f.bytes->begin(), f.bytes->end()));
-    fuzz::require(!after.count(rec::kJournalName));
+    // Failed, the build says whether it left the pair pending, maybe mixed,
+    // or the new pair in place with its clean-up undone.
+    const bool left_pending = why.find(" is left pending") != std::string::npos;
+    const bool new_in_place = why.find(" are in place, but ") != std::string::npos;
+    fuzz::require(!left_pending || (why.find("run \"eqls-rec check ") != std::string::npos &&
+                                    after.count(rec::kJournalName)));
+    const auto holds_new_pair = [&](const Snapshot& s) {
+        for (const rectool::NewFile& f : files)
+            if (!s.count(f.name) || s.at(f.name).type != S_IFREG ||
+                s.at(f.name).bytes != std::string(f.bytes->begin(), f.bytes->end()))
+                return false;
+        return true;
+    };
+    const auto as_before = [&](const Snapshot& s, bool pair_too) {
+        for (const auto& [name, entry] : before)
+            if (!ours(name) && (pair_too || (name != "mas98.rec" && name != "sub98.rec")) &&
+                (!s.count(name) || s.at(name) != entry))
+                return false;
+        return !pair_too || (!s.count("mas98.rec") == !before.count("mas98.rec") &&
+                             !s.count("sub98.rec") == !before.count("sub98.rec"));
+    };
+    // None of the build's names stays: what stays at one of them is what
+    // was there, not a file, before the build.
+    const auto none_of_ours = [&](const Snapshot& s) {
+        for (const auto& [name, entry] : s)
+            if (ours(name) &&
+                (!before.count(name) || before.at(name) != entry || entry.type == S_IFREG))
+                return false;
+        return true;
+    };
+    fuzz::require(as_before(after, !built && !left_pending && !new_in_place));
+    if (built || new_in_place) fuzz::require(holds_new_pair(after));
+    if (built) {
+        fuzz::require(none_of_ours(after));
+        return;
+    }
+    // The next command, without the fault, settles what the build left: the
+    // new pair or the old one whole, and none of the build's names.
+    rectool::select_fault("");
+    const int dirfd = ::open(p.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fuzz::Collected next;
+    fuzz::require(rectool::recover_folder(p.folder, dirfd, next.file()));
+    ::close(dirfd);
+    const Snapshot settled = snapshot(p.folder);
+    fuzz::require(holds_new_pair(settled) || as_before(settled, true));
+    fuzz::require(none_of_ours(settled));
+}
+
+// What a recovery says it did is what it did: finished, every file the
+// journal names holds its new bytes; undone, each holds what its second name
+// held before.
+void require_as_said(const std::string& said, const std::vector<rec::JournalEntry>& entries,
+                     const Snapshot& before, const Snapshot& after) {
+    if (said.find("finished replacing") != std::string::npos) {
+        for (const rec::JournalEntry& e : entries) fuzz::require(holds_new(after, e));
+    }
+    if (said.find("the old files are back") != std::string::npos) {
+        for (const rec::JournalEntry& e : entries)
+            if (e.old != "-" && before.count(e.old))
+                fuzz::require(after.count(e.name) && after.at(e.name) == before.at(e.old));
+    }
 }
 
 }  // namespace
@@ -285,6 +365,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Place& p = place();
     empty_folder(p.folder);
     fuzz::write_file(p.sentinel, "left alone");
+    const std::string fault = faults_of(data, size);
+    rectool::select_fault(fault);
     const Layout layout = lay_out(p, data, size);
     const auto entries = rec::parse_journal(layout.journal);
     require_parse_round_trip(entries);
@@ -331,15 +413,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [name, entry] : after) left = left || ours(name);
     // A running build keeps its files.
     fuzz::require(!left || !said.empty() || layout.holders);
+    const bool as_built = entries && as_a_build_writes(*entries);
+    if (as_built) require_as_said(said, *entries, before, after);
+    // A recovery that the fault stopped, of a journal it trusts, is settled
+    // by the next command.
+    if (!settled && !fault.empty() && trusted && !layout.holders) {
+        rectool::select_fault("");
+        fuzz::Collected again;
+        const int fd = ::open(p.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        settled = rectool::recover_folder(p.folder, fd, again.file());
+        fuzz::require(settled && !rec::journal_pending(fd, "98"));
+        ::close(fd);
+        if (as_built) require_as_said(again.text(), *entries, before, snapshot(p.folder));
+    }
     if (settled && !layout.holders) require_build(p);
-    if (!entries || !as_a_build_writes(*entries)) return 0;
-    if (said.find("finished replacing") != std::string::npos) {
-        for (const rec::JournalEntry& e : *entries) fuzz::require(holds_new(after, e));
-    }
-    if (said.find("the old files are back") != std::string::npos) {
-        for (const rec::JournalEntry& e : *entries)
-            if (e.old != "-" && before.count(e.old))
-                fuzz::require(after.count(e.name) && after.at(e.name) == before.at(e.old));
-    }
+    rectool::select_fault("");
     return 0;
 }

@@ -29,6 +29,16 @@ bool failed(const std::string& dir, const std::string& name, std::string& why) {
     return false;
 }
 
+// The renames and removals in the folder, each of which a selected fault
+// (fault_hook.hpp) can fail.
+int rename_in(int dirfd, const std::string& from, const std::string& to) {
+    return fault_fails("rename") ? -1 : ::renameat(dirfd, from.c_str(), dirfd, to.c_str());
+}
+
+int unlink_in(int dirfd, const std::string& name) {
+    return fault_fails("unlink") ? -1 : ::unlinkat(dirfd, name.c_str(), 0);
+}
+
 bool exists(int dirfd, const std::string& name) {
     struct stat st;
     return ::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
@@ -58,12 +68,11 @@ bool undo(int dirfd, const std::vector<JournalEntry>& entries) {
         // A rename between two names of one file does nothing: the second
         // name then goes.
         if (e.old != "-") {
-            if (note(::renameat(dirfd, e.old.c_str(), dirfd, e.name.c_str())))
-                note(::unlinkat(dirfd, e.old.c_str(), 0));
+            if (note(rename_in(dirfd, e.old, e.name))) note(unlink_in(dirfd, e.old));
         } else if (rec::holds_new_bytes(dirfd, e.name, e)) {
-            note(::unlinkat(dirfd, e.name.c_str(), 0));
+            note(unlink_in(dirfd, e.name));
         }
-        note(::unlinkat(dirfd, e.temporary.c_str(), 0));
+        note(unlink_in(dirfd, e.temporary));
     }
     sync_folder(dirfd);
     errno = error;
@@ -76,7 +85,7 @@ bool close_journal(int dirfd, const std::vector<JournalEntry>& entries,
                    std::vector<std::string>* left = nullptr) {
     int error = 0;
     const auto remove = [&](const std::string& name) {
-        if (::unlinkat(dirfd, name.c_str(), 0) == 0 || errno == ENOENT) return;
+        if (unlink_in(dirfd, name) == 0 || errno == ENOENT) return;
         error = errno;
         if (left) left->push_back(name);
     };
@@ -102,7 +111,8 @@ bool write_journal(int dirfd, const std::vector<JournalEntry>& entries) {
     const std::string text = rec::journal_text(entries);
     remove_if_there(dirfd, kJournalName);
     std::string note;
-    return write_synced(dirfd, kJournalName, reinterpret_cast<const unsigned char*>(text.data()),
+    return !fault_fails("journal-write") &&
+           write_synced(dirfd, kJournalName, reinterpret_cast<const unsigned char*>(text.data()),
                         text.size(), nullptr, note, nullptr, 0600) &&
            sync_folder(dirfd);
 }
@@ -110,7 +120,7 @@ bool write_journal(int dirfd, const std::vector<JournalEntry>& entries) {
 bool renames(int dirfd, const std::vector<JournalEntry>& entries, std::string& failed_name) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i) fault_point("between-renames");
-        if (::renameat(dirfd, entries[i].temporary.c_str(), dirfd, entries[i].name.c_str()) != 0) {
+        if (rename_in(dirfd, entries[i].temporary, entries[i].name) != 0) {
             failed_name = entries[i].name;
             return false;
         }
@@ -122,7 +132,7 @@ bool renames(int dirfd, const std::vector<JournalEntry>& entries, std::string& f
 bool finish(int dirfd, const std::vector<JournalEntry>& entries) {
     for (const JournalEntry& e : entries) {
         if (rec::holds_new_bytes(dirfd, e.temporary, e) &&
-            ::renameat(dirfd, e.temporary.c_str(), dirfd, e.name.c_str()) != 0)
+            rename_in(dirfd, e.temporary, e.name) != 0)
             return false;
     }
     return sync_folder(dirfd);
@@ -242,7 +252,7 @@ bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>
     }
     // Readers open the pair while the journal does not exist: its whole life
     // is under the pair's lock.
-    if (!rec::lock_pair(dirfd, true, rec::kWaitOnAndOn)) {
+    if (fault_fails("lock-pair") || !rec::lock_pair(dirfd, true, rec::kWaitOnAndOn)) {
         why = dir + ": " + kCannotLock + std::strerror(errno);
         discard(dirfd, entries);
         return false;
@@ -313,7 +323,7 @@ bool recover_folder(const std::string& dir, int dirfd, std::FILE* err, std::stri
         return false;
     bool removed = false;
     for (const std::string& name : leftovers(dirfd)) {
-        if (::unlinkat(dirfd, name.c_str(), 0) == 0) {
+        if (unlink_in(dirfd, name) == 0) {
             removed = true;
             std::fprintf(err, "eqls-rec: %s: removed %s, left by a build that was stopped\n",
                          dir.c_str(), name.c_str());
