@@ -318,12 +318,11 @@ void require_build(const Place& p) {
                              !s.count("sub98.rec") == !before.count("sub98.rec"));
     };
     // None of the build's names stays: what stays at one of them is what
-    // was there, not a file, before the build.
+    // was there before the build (a folder there, or a file that a failed
+    // removal left before it).
     const auto none_of_ours = [&](const Snapshot& s) {
         for (const auto& [name, entry] : s)
-            if (ours(name) &&
-                (!before.count(name) || before.at(name) != entry || entry.type == S_IFREG))
-                return false;
+            if (ours(name) && (!before.count(name) || before.at(name) != entry)) return false;
         return true;
     };
     fuzz::require(as_before(after, !built && !left_pending && !new_in_place));
