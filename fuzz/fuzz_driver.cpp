@@ -5,19 +5,47 @@
 
 #include "data/layout.hpp"
 #include "fuzz_folder.hpp"
+#include "screen/console/answer_scanner.hpp"
 #include "screen/console/conio.hpp"
 #include "screen/console/scripted.hpp"
 #include "shell/run.hpp"
 
 namespace fuzz {
 
+namespace {
+
+constexpr unsigned char kMouseMark = 0xff;
+
+// The SGR report that three bytes describe, read as the terminal's are: the
+// left button's press or release, or a notch of the wheel up or down, at a
+// cell of an 80 by 50 screen. What it gives (a release gives nothing) goes
+// to keys.
+void add_mouse(const unsigned char* b, std::vector<int>& keys) {
+    static constexpr int kButtons[] = {0, 0, 64, 65};
+    const std::string report = "\x1b[<" + std::to_string(kButtons[b[0] & 3]) + ';' +
+                               std::to_string(1 + b[1] % 80) + ';' + std::to_string(1 + b[2] % 50) +
+                               ((b[0] & 3) == 1 ? 'm' : 'M');
+    con::AnswerScanner scanner;
+    for (const char c : report) {
+        const con::AnswerScanner::Keys got = scanner.feed(static_cast<unsigned char>(c));
+        for (int i = 0; i < got.count; ++i) keys.push_back(got.bytes[i]);
+        if (got.mouse) keys.push_back(got.mouse);
+    }
+}
+
+}  // namespace
+
 std::vector<int> keys_from(const unsigned char* data, std::size_t size, std::size_t max_keys) {
     std::vector<int> keys;
     for (std::size_t i = 0; i < size && keys.size() < max_keys; ++i) {
-        if (data[i] == 0 && i + 1 < size)
+        if (data[i] == 0 && i + 4 < size && data[i + 1] == kMouseMark) {
+            add_mouse(data + i + 2, keys);
+            i += 4;
+        } else if (data[i] == 0 && i + 1 < size) {
             keys.push_back(key::extended(data[++i]));
-        else
+        } else {
             keys.push_back(data[i]);
+        }
     }
     return keys;
 }

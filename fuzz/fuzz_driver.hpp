@@ -8,8 +8,10 @@
 
 namespace fuzz {
 
-// Keys from bytes: 0 followed by a byte is that extended key, any other byte
-// is itself. At most max_keys keys.
+// Keys from bytes: 0, 0xff and three bytes are a mouse report (the button's
+// press or release, or the wheel, in the first's bits 0-1: press, release,
+// up, down; the column and the row in the next two), 0 followed by another
+// byte is that extended key, any other byte is itself. At most max_keys keys.
 std::vector<int> keys_from(const unsigned char* data, std::size_t size, std::size_t max_keys);
 // The parts of a fuzz input that makes the two data files: the first byte
 // chooses what of the headers is kept valid, so that most inputs get past the
