@@ -54,8 +54,8 @@ const char* const kJobs[] = {"Software Engineer",   "ENGINEER", "engineer", "Civ
                              "Engineering manager", "Teacher",  ""};
 const char* const kRaces[] = {"Latino", "LATINA", "Asian", "asian", ""};
 const char* const kAbout[] = {"I love caf\x82s", "CAFE owner",
-                              "Stra\xE1"
-                              "enbahn fan",
+                              ("Stra\xE1"
+                               "enbahn fan"),
                               "chess", ""};
 
 template <std::size_t N>
