@@ -27,21 +27,6 @@ std::string_view text_of(const char* record, rec::FieldId id) {
                     : static_cast<std::size_t>(f.room)};
 }
 
-// The number a field holds: digits only, blanks before and after them aside.
-bool number_of(std::string_view text, std::int64_t& value) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return false;
-    text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
-    // More digits than any field's room holds cannot come from a record.
-    if (text.size() > 18) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
-
 // A condition with its texts made into the patterns that test them.
 struct Test {
     Condition c;
@@ -67,7 +52,7 @@ bool holds(const char* record, const Test& test) {
                     if (matches(text)) return true;
                 break;
             case Condition::InRange:
-                if (number_of(text, n))
+                if (field_number(text, n))
                     for (const NumberRange& r : c.ranges)
                         if (r.low <= n && n <= r.high) return true;
                 break;
@@ -136,6 +121,20 @@ struct Prepared {
 };
 
 }  // namespace
+
+bool field_number(std::string_view text, std::int64_t& value) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+    // More digits than any field's room holds cannot come from a record.
+    if (text.size() > 18) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
 
 std::vector<int> find_persons(const Persons& persons, const std::vector<Condition>& conditions) {
     RecordFile& file = persons.file;

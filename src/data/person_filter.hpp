@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/core.hpp"
@@ -39,6 +40,10 @@ struct Condition {
     std::vector<NumberRange> ranges;
     bool exact = false;
 };
+
+// The number a field's text holds as InRange reads it: digits only, blanks
+// before and after them aside. False for any other text.
+bool field_number(std::string_view text, std::int64_t& value);
 
 // The persons that meet every condition, each once, in the order the name
 // browser lists all persons in, equal names included.

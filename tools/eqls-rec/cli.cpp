@@ -16,7 +16,7 @@ namespace {
 
 // Every command, in the order the usage and the help name them.
 const Command* const kCommands[] = {&build_command, &dump_command, &check_command, &list_command,
-                                    &show_command,  &find_command, &dirs_command};
+                                    &show_command,  &find_command, &dirs_command,  &site_command};
 
 // The usage line of one command, or of all of them.
 std::string usage_of(const Command* only) {
@@ -30,8 +30,8 @@ std::string usage_of(const Command* only) {
 
 constexpr const char* kTail =
     "\n"
-    "dump, check, list, show and dirs wait while a build writes into the\n"
-    "folder; with --no-wait they refuse instead.\n"
+    "dump, check, list, show, find, dirs and site wait while a build writes\n"
+    "into the folder; with --no-wait they refuse instead.\n"
     "\n"
     "Exit status: 0 done, 1 input refused, problems found or nothing found,\n"
     "2 usage error. See eqls-rec(1).\n";
@@ -124,7 +124,8 @@ bool wait_of(const Parsed& parsed) {
 int run_cli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (args.empty())
-        return usage_error(err, "name a command: build, dump, check, list, show, find or dirs");
+        return usage_error(err,
+                           "name a command: build, dump, check, list, show, find, dirs or site");
     const std::string& name = args.front();
     if (name == "--help" || name == "-h") {
         std::string help;

@@ -24,7 +24,10 @@ enum OptionId {
     kCsv,
     kVcard,
     kName,
-    kTransliterate
+    kTransliterate,
+    kTitle,
+    kLeaveOut,
+    kIndexable
 };
 
 // --no-wait, which every command that reads or writes a folder takes.
@@ -54,6 +57,7 @@ extern const Command list_command;
 extern const Command show_command;
 extern const Command dirs_command;
 extern const Command find_command;
+extern const Command site_command;
 
 // Says what is wrong with the command line on err; the status 2.
 int usage_error(std::FILE* err, const std::string& what);

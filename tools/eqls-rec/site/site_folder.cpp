@@ -1,0 +1,278 @@
+#include "site/site_folder.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "build_signals.hpp"
+#include "fault_hook.hpp"
+
+namespace rectool::site {
+namespace {
+
+std::string reason() {
+    return std::strerror(errno);
+}
+
+// Calls f(name, is_folder) for each entry of the folder open as fd.
+template <typename F>
+bool each_entry(int fd, F f) {
+    const int copy = ::dup(fd);
+    DIR* d = copy < 0 ? nullptr : ::fdopendir(copy);
+    if (!d) {
+        if (copy >= 0) ::close(copy);
+        return false;
+    }
+    for (dirent* e; (e = ::readdir(d));) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        bool folder = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            folder = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        f(name, folder);
+    }
+    ::closedir(d);
+    return true;
+}
+
+// Removes the folder name in dirfd and everything in it, following no link.
+bool remove_tree(int dirfd, const std::string& name) {
+    const int fd = ::openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = true;
+    const bool listed = each_entry(fd, [&](const std::string& entry, bool folder) {
+        ok = (folder ? remove_tree(fd, entry) : ::unlinkat(fd, entry.c_str(), 0) == 0) && ok;
+    });
+    ::close(fd);
+    ok = ok && listed;
+    return ::unlinkat(dirfd, name.c_str(), AT_REMOVEDIR) == 0 && ok;
+}
+
+// The paths of the files under the folder fd, from its top, into paths.
+bool files_under(int fd, const std::string& prefix, std::vector<std::string>& paths) {
+    bool ok = true;
+    ok = each_entry(fd,
+                    [&](const std::string& name, bool folder) {
+                        if (!folder) return paths.push_back(prefix + name);
+                        const int sub = ::openat(fd, name.c_str(),
+                                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                        ok = sub >= 0 && files_under(sub, prefix + name + "/", paths) && ok;
+                        if (sub >= 0) ::close(sub);
+                    }) &&
+         ok;
+    return ok;
+}
+
+bool read_all(int fd, std::string& text) {
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Whether the folder fd holds only what the site it marks wrote.
+bool only_the_site(int fd, std::string& what) {
+    std::vector<std::string> paths;
+    if (!files_under(fd, "", paths)) {
+        what = reason();
+        return false;
+    }
+    if (paths.empty()) return true;
+    const int marker = ::openat(fd, kMarker, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    std::string listed;
+    const bool read = marker >= 0 && read_all(marker, listed);
+    if (marker >= 0) ::close(marker);
+    if (!read) {
+        what = "holds files that eqls-rec site did not make (no " + std::string(kMarker) + ")";
+        return false;
+    }
+    std::set<std::string> known{kMarker};
+    for (std::size_t at = 0; at < listed.size();) {
+        const std::size_t end = std::min(listed.find('\n', at), listed.size());
+        known.insert(listed.substr(at, end - at));
+        at = end + 1;
+    }
+    for (const std::string& p : paths)
+        if (!known.count(p)) {
+            what = "holds " + p + ", which eqls-rec site did not make";
+            return false;
+        }
+    return true;
+}
+
+bool exists(int dirfd, const std::string& name) {
+    struct stat st;
+    return ::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+int rename_call(int dirfd, const std::string& from, const std::string& to, unsigned flags) {
+    if (fault_fails("rename")) return -1;
+    return ::renameat2(dirfd, from.c_str(), dirfd, to.c_str(), flags);
+}
+
+}  // namespace
+
+std::string temporary_prefix(const std::string& base) {
+    return "." + base + ".eqls-site-tmp-";
+}
+
+std::string old_name(const std::string& base) {
+    return "." + base + ".eqls-site-old";
+}
+
+SiteFolder::~SiteFolder() {
+    for (auto& [name, fd] : folders_) ::close(fd);
+    if (temp_fd_ >= 0) ::close(temp_fd_);
+    if (!done_ && !temp_.empty()) remove_tree(parent_, temp_);
+    if (parent_ >= 0) ::close(parent_);
+}
+
+bool SiteFolder::fail(std::string& why, const std::string& what) {
+    why = out_ + ": " + what;
+    return false;
+}
+
+bool SiteFolder::open(const std::string& out, const std::vector<std::string>& folders,
+                      std::string& why) {
+    out_ = out;
+    std::string path = out;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    const std::string parent = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    base_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base_.empty() || base_ == "." || base_ == ".." || base_ == "/")
+        return fail(why, "name the site's own folder");
+    parent_ = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent_ < 0) return fail(why, reason());
+    // A run cut short between the fallback's two renames left the old site
+    // aside: back in place when nothing took it, else removed.
+    if (exists(parent_, old_name(base_))) {
+        if (!exists(parent_, base_))
+            rename_call(parent_, old_name(base_), base_, 0);
+        else
+            remove_tree(parent_, old_name(base_));
+    }
+    const std::string prefix = temporary_prefix(base_);
+    each_entry(parent_, [&](const std::string& name, bool folder) {
+        if (folder && name.starts_with(prefix)) remove_tree(parent_, name);
+    });
+    struct stat st;
+    if (::fstatat(parent_, base_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) return fail(why, "is a symbolic link; name the folder itself");
+        if (!S_ISDIR(st.st_mode)) return fail(why, "is not a folder");
+        const int fd = ::openat(parent_, base_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        if (fd < 0) return fail(why, reason());
+        std::string what;
+        const bool ours = only_the_site(fd, what);
+        ::close(fd);
+        if (!ours) return fail(why, what);
+    } else if (errno != ENOENT) {
+        return fail(why, reason());
+    }
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int tries = 0; temp_.empty(); ++tries) {
+        unsigned char random[8];
+        if (::getrandom(random, sizeof random, 0) != sizeof random) return fail(why, reason());
+        std::string name = prefix;
+        for (unsigned char r : random) name.push_back(kLetters[r % 36]);
+        if (::mkdirat(parent_, name.c_str(), 0777) == 0)
+            temp_ = name;
+        else if (errno != EEXIST || tries > 8)
+            return fail(why, reason());
+    }
+    temp_fd_ = ::openat(parent_, temp_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (temp_fd_ < 0) return fail(why, reason());
+    for (const std::string& f : folders) {
+        int fd = -1;
+        if (::mkdirat(temp_fd_, f.c_str(), 0777) == 0)
+            fd = ::openat(temp_fd_, f.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return fail(why, f + ": " + reason());
+        folders_.emplace_back(f, fd);
+    }
+    return true;
+}
+
+int SiteFolder::subfolder(std::string_view folder) {
+    if (folder.empty()) return temp_fd_;
+    for (const auto& [name, fd] : folders_)
+        if (name == folder) return fd;
+    return -1;
+}
+
+bool SiteFolder::write(std::string_view folder, std::string_view name, std::string_view bytes,
+                       std::string& why) {
+    std::string path = folder.empty() ? std::string(name) : std::string(folder) + "/" += name;
+    const int fd = ::openat(subfolder(folder), std::string(name).c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    bool ok = fd >= 0 && !fault_fails("site-write") && write_all(fd, bytes);
+    const int error = errno;
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (!ok) {
+        errno = error;
+        return fail(why, "writing " + path + ": " + reason());
+    }
+    listed_ += path + "\n";
+    return true;
+}
+
+bool SiteFolder::commit(std::string& why) {
+    if (!write("", kMarker, listed_, why)) return false;
+    // One sync of the file system, not one per file: the files are many.
+    if (::syncfs(temp_fd_) != 0 || ::fsync(temp_fd_) != 0) return fail(why, reason());
+    fault_point("before-renames");
+    std::string aside;  // where the old site is after the renames
+    {
+        HoldSignals held;
+        if (!exists(parent_, base_)) {
+            if (rename_call(parent_, temp_, base_, RENAME_NOREPLACE) != 0)
+                return fail(why, reason());
+        } else if (rename_call(parent_, temp_, base_, RENAME_EXCHANGE) == 0) {
+            aside = temp_;
+        } else if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without the exchange: two renames, which the next
+            // run finishes when they are cut short.
+            if (rename_call(parent_, base_, old_name(base_), RENAME_NOREPLACE) != 0)
+                return fail(why, reason());
+            fault_point("between-renames");
+            if (rename_call(parent_, temp_, base_, RENAME_NOREPLACE) != 0) {
+                const std::string what = reason();
+                rename_call(parent_, old_name(base_), base_, 0);
+                return fail(why, what);
+            }
+            aside = old_name(base_);
+        } else {
+            return fail(why, reason());
+        }
+        done_ = true;
+        ::fsync(parent_);
+    }
+    fault_point("after-renames");
+    if (!aside.empty() && !remove_tree(parent_, aside))
+        std::fprintf(stderr, "eqls-rec: site: could not remove the old site %s: %s\n",
+                     aside.c_str(), reason().c_str());
+    return true;
+}
+
+}  // namespace rectool::site

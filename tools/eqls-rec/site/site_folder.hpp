@@ -1,0 +1,53 @@
+// Where a site is written: a temporary folder beside --out, filled file by
+// file, then put in the place of the old site in one exchange, so that a
+// server never serves half a site and a failed or killed run leaves the old
+// one whole. The marker .eqls-site lists every path the site wrote; an
+// --out that holds anything else, or is a symbolic link, is refused.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rectool::site {
+
+inline constexpr const char* kMarker = ".eqls-site";
+
+class SiteFolder {
+public:
+    SiteFolder() = default;
+    ~SiteFolder();
+    SiteFolder(const SiteFolder&) = delete;
+    SiteFolder& operator=(const SiteFolder&) = delete;
+
+    // Checks --out, finishes what a cut-short run left, removes its stale
+    // temporaries and makes a fresh temporary folder with the sub-folders
+    // given. False with why.
+    bool open(const std::string& out, const std::vector<std::string>& folders, std::string& why);
+    // One file of the site, its path from the site's top: sub-folder/name or
+    // name. False with why (the disk full, say).
+    bool write(std::string_view folder, std::string_view name, std::string_view bytes,
+               std::string& why);
+    // Writes the marker, syncs everything and exchanges the folders; the old
+    // site is removed. False with why, the old site then in place.
+    bool commit(std::string& why);
+
+private:
+    int subfolder(std::string_view folder);
+    bool fail(std::string& why, const std::string& what);
+
+    std::string out_;   // as given
+    std::string base_;  // its last component
+    std::string temp_;  // the temporary's name in parent_
+    int parent_ = -1;   // the folder that holds --out
+    int temp_fd_ = -1;
+    std::vector<std::pair<std::string, int>> folders_;
+    std::string listed_;  // the marker's lines
+    bool done_ = false;
+};
+
+// The names a cut-short run may leave beside --out named base.
+std::string temporary_prefix(const std::string& base);
+std::string old_name(const std::string& base);
+
+}  // namespace rectool::site
