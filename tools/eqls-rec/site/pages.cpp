@@ -213,7 +213,13 @@ void card_page(std::string_view record, const std::string& title, const SiteOpti
     std::vector<CardGroup> groups = card_groups(record);
     std::string name, email, reference;
     for (CardGroup& g : groups) {
+        const std::size_t had = g.values.size();
         std::erase_if(g.values, [&](const CardGroup::Value& v) { return !o.shown(v.field); });
+        // A label whose left-out values leave only empty ones goes with them.
+        if (g.values.size() < had &&
+            std::all_of(g.values.begin(), g.values.end(),
+                        [](const CardGroup::Value& v) { return v.text.empty(); }))
+            g.values.clear();
         for (const CardGroup::Value& v : g.values) {
             if (v.field == rec::NAME) name = v.text;
             if (v.field == rec::EMAIL) email = v.text;
