@@ -13,6 +13,7 @@
 #include "site/file_names.hpp"
 #include "site/pages.hpp"
 #include "site/site_folder.hpp"
+#include "site/stop_on_signal.hpp"
 #include "site/style_css.hpp"
 #include "text/cp437_text.hpp"
 
@@ -75,6 +76,7 @@ public:
     Writer(SiteFolder& folder, std::FILE* err) : folder_(folder), err_(err) {}
     // The page built into buffer(), written as folder/name.
     bool put(std::string_view folder, const std::string& name) {
+        if (StopOnSignal::stopped()) return false;
         std::string why;
         const bool ok = folder_.write(folder, name, buffer_, why);
         buffer_.clear();
@@ -186,18 +188,29 @@ int run(const Parsed& p, std::FILE*, std::FILE* err) {
     s.order = persons_in_order(files.persons(), s.stems);
     s.sizes = directory_sizes(files, clsno);
     fault_point("after-reading");
-    SiteFolder folder;
-    if (!folder.open(out, {"names", "d", "p", "data"}, why)) {
-        std::fprintf(err, "eqls-rec: site: %s\n", why.c_str());
-        return 1;
-    }
-    Writer writer(folder, err);
-    if (!write_site(s, writer)) return 1;
-    if (!folder.commit(why)) {
-        std::fprintf(err, "eqls-rec: site: %s\n", why.c_str());
-        return 1;
-    }
-    return 0;
+    StopOnSignal signals;
+    int signal = 0;
+    {
+        SiteFolder folder;
+        const bool opened = folder.open(out, {"names", "d", "p", "data"}, why);
+        if (!opened) std::fprintf(err, "eqls-rec: site: %s\n", why.c_str());
+        Writer writer(folder, err);
+        if (!opened || !write_site(s, writer)) {
+            status = 1;
+        } else if (!folder.finish(why)) {
+            std::fprintf(err, "eqls-rec: site: %s\n", why.c_str());
+            status = 1;
+        } else {
+            fault_point("before-renames");
+            if (!(signal = StopOnSignal::stopped()) && !folder.exchange(why)) {
+                std::fprintf(err, "eqls-rec: site: %s\n", why.c_str());
+                status = 1;
+            }
+        }
+    }  // a folder not committed is removed here
+    // A signal while the folders were exchanged waited for them.
+    if (!signal) signal = StopOnSignal::stopped();
+    return signal ? 128 + signal : status;
 }
 
 }  // namespace

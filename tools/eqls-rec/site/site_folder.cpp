@@ -237,11 +237,14 @@ bool SiteFolder::write(std::string_view folder, std::string_view name, std::stri
     return true;
 }
 
-bool SiteFolder::commit(std::string& why) {
+bool SiteFolder::finish(std::string& why) {
     if (!write("", kMarker, listed_, why)) return false;
     // One sync of the file system, not one per file: the files are many.
     if (::syncfs(temp_fd_) != 0 || ::fsync(temp_fd_) != 0) return fail(why, reason());
-    fault_point("before-renames");
+    return true;
+}
+
+bool SiteFolder::exchange(std::string& why) {
     std::string aside;  // where the old site is after the renames
     {
         HoldSignals held;

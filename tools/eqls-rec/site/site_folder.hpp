@@ -28,9 +28,11 @@ public:
     // name. False with why (the disk full, say).
     bool write(std::string_view folder, std::string_view name, std::string_view bytes,
                std::string& why);
-    // Writes the marker, syncs everything and exchanges the folders; the old
-    // site is removed. False with why, the old site then in place.
-    bool commit(std::string& why);
+    // Writes the marker and syncs everything. False with why.
+    bool finish(std::string& why);
+    // Exchanges the finished folder with the old site, which is then removed.
+    // False with why, the old site then in place.
+    bool exchange(std::string& why);
 
 private:
     int subfolder(std::string_view folder);

@@ -1,0 +1,129 @@
+// eqls-rec site replaces a site whole: killed or interrupted at each step,
+// given a full disk or a file system without the folders' exchange, it
+// leaves the old site or the new one whole, and the next run removes what
+// it left.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "eqls_rec/program.hpp"
+#include "eqls_rec/support.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+using rectest::Finished;
+using rectest::Launch;
+using rectest::slurp;
+using rectest::spit;
+
+// Under strace the leak check cannot run.
+Launch site(const std::string& title, std::vector<std::string> env = {},
+            std::vector<std::string> wrapper = {}) {
+    if (!wrapper.empty()) env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    return {{"site", "pair", "98", "--out", "web", "--title", title},
+            std::move(env),
+            022,
+            rectest::Output::Captured,
+            std::nullopt,
+            std::move(wrapper)};
+}
+
+// Which site web/ holds, by its title, and whether it is whole: every file
+// its marker lists is there, and nothing else.
+std::string site_in_web() {
+    if (!std::filesystem::is_directory("web")) return "no site";
+    const std::string index = slurp("web/index.html");
+    std::string which = index.find("<h1>old</h1>") != std::string::npos   ? "the old site"
+                        : index.find("<h1>new</h1>") != std::string::npos ? "the new site"
+                                                                          : "another site";
+    std::set<std::string> listed{".eqls-site"}, present;
+    for (const std::string& line : rectest::lines_of(slurp("web/.eqls-site")))
+        if (!line.empty()) listed.insert(line);
+    for (const auto& e : std::filesystem::recursive_directory_iterator("web"))
+        if (e.is_regular_file()) present.insert(std::filesystem::relative(e.path(), "web"));
+    return listed == present && listed.size() > 10 ? which : which + ", not whole";
+}
+
+// The names beside web/ but the pair and its CSV.
+std::set<std::string> left_beside() {
+    std::set<std::string> names = rectest::files_in(".");
+    for (const char* ours : {"pair", "p.csv", "web"}) names.erase(ours);
+    return names;
+}
+
+void old_site_in_web() {
+    spit("p.csv", "idno,name,city\n980001,Anna,Lima\n980002,Ben,Cusco\n");
+    ASSERT_EQ(rectest::call({"build", "p.csv", "--year", "98", "--out", "pair"}).status, 0);
+    ASSERT_EQ(rectest::run(site("old")).status, 0);
+}
+
+TEST(EqlsRecSiteReplacement, StoppedAtEachStepLeavesOneSiteWhole) {
+    const struct {
+        const char* fault;
+        int status;
+        const char* site;
+    } cases[] = {
+        {"after-reading:KILL", 137, "the old site"},  {"during-write:KILL", 137, "the old site"},
+        {"before-renames:KILL", 137, "the old site"}, {"after-renames:KILL", 137, "the new site"},
+        {"during-write:TERM", 143, "the old site"},   {"during-write:INT", 130, "the old site"},
+        {"before-renames:HUP", 129, "the old site"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        old_site_in_web();
+        const Finished stopped =
+            rectest::run(site("new", {"EQLS_REC_TEST_FAULT=" + std::string(c.fault)}));
+        EXPECT_EQ(stopped.status, c.status) << c.fault << ": " << stopped.err;
+        EXPECT_EQ(site_in_web(), c.site) << c.fault;
+        // Interrupted, it removes its temporary itself; killed, the next run does.
+        if (c.status != 137) {
+            EXPECT_EQ(left_beside(), std::set<std::string>{}) << c.fault;
+        }
+        const Finished next = rectest::run(site("new"));
+        EXPECT_EQ(next.status, 0) << c.fault << ": " << next.err;
+        EXPECT_EQ(site_in_web(), "the new site") << c.fault;
+        EXPECT_EQ(left_beside(), std::set<std::string>{}) << c.fault;
+    }
+}
+
+TEST(EqlsRecSiteReplacement, AFullDiskLeavesTheOldSiteAndNothingBeside) {
+    // The first file, one in the middle, the marker (the last).
+    for (const char* when : {"1", "5", "11"}) {
+        test::TempDir dir;
+        old_site_in_web();
+        const Finished full =
+            rectest::run(site("new", {},
+                              {"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                               std::string("inject=write:error=ENOSPC:when=") + when, "--"}));
+        EXPECT_EQ(full.status, 1) << when;
+        EXPECT_NE(full.err.find(": No space left on device\n"), std::string::npos) << full.err;
+        EXPECT_EQ(full.err.rfind("eqls-rec: site: web: writing ", 0), 0u) << full.err;
+        EXPECT_EQ(site_in_web(), "the old site") << when;
+        EXPECT_EQ(left_beside(), std::set<std::string>{}) << when;
+    }
+}
+
+TEST(EqlsRecSiteReplacement, WithoutTheExchangeTwoRenamesThatTheNextRunFinishes) {
+    test::TempDir dir;
+    old_site_in_web();
+    // The exchange refused as a file system without it refuses it.
+    const std::vector<std::string> no_exchange = {
+        "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=renameat2:error=EINVAL:when=1",
+        "--"};
+    ASSERT_EQ(rectest::run(site("new", {}, no_exchange)).status, 0);
+    EXPECT_EQ(site_in_web(), "the new site");
+    EXPECT_EQ(left_beside(), std::set<std::string>{});
+    // Killed between the renames: the old site is aside, no site in place.
+    const Finished killed =
+        rectest::run(site("third", {"EQLS_REC_TEST_FAULT=between-renames:KILL"}, no_exchange));
+    EXPECT_EQ(killed.status, 137) << killed.err;
+    EXPECT_EQ(site_in_web(), "no site");
+    // The next run puts the old site back before anything else.
+    EXPECT_EQ(rectest::run(site("x", {"EQLS_REC_TEST_FAULT=during-write:KILL"})).status, 137);
+    EXPECT_EQ(site_in_web(), "the new site");
+    ASSERT_EQ(rectest::run(site("new")).status, 0);
+    EXPECT_EQ(left_beside(), std::set<std::string>{});
+}
+
+}  // namespace
