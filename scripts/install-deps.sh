@@ -77,6 +77,7 @@ test_tools=(
     "git|have git"
     "lintian|have lintian"
     "python3-vobject|/usr/bin/python3 -c 'import vobject' 2>/dev/null"
+    "nodejs|have node"
 )
 # The whole-process rows run eqls-rec beside the commands a publisher would
 # type instead.
