@@ -288,16 +288,17 @@ TEST(EqlsRecSite, LeftOutFieldsAreInNoFile) {
         const char* input;  // the form's input that goes
     } cases[] = {
         {{"--leave-out", "address"},
-         {"SECRET@EXAMPLE.ORG", "secret@example.org", "SECRETPOST", "EMAIL/ADDRESS"},
+         {"SECRET@EXAMPLE.ORG", "secret@example.org", "SECRETPOST", "<dt>EMAIL/ADDRESS</dt>"},
          {"SECRETONE", "SECRETFIVE"},
          nullptr},
         {{"--leave-out", "about"},
-         {"SECRETONE", "SECRETTWO", "SECRETTHREE", "SECRETFOUR", "SECRETFIVE", "README"},
+         {"SECRETONE", "SECRETTWO", "SECRETTHREE", "SECRETFOUR", "SECRETFIVE", "<dt>README</dt>"},
          {"SECRETPOST"},
          "name=\"about\""},
         // The directory named Lima stays: its name is the directory file's.
         {{"--leave-out", "city", "--leave-out", "address"},
-         {"LIMA", "<td>Lima</td>", "<th scope=\"col\">city</th>", "SECRETPOST", "CITY/TOWN"},
+         {"LIMA", "<td>Lima</td>", "<th scope=\"col\">city</th>", "SECRETPOST",
+          "<dt>CITY/TOWN</dt>"},
          {"SECRETONE"},
          "name=\"city\""},
     };

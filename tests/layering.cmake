@@ -48,7 +48,7 @@ function(layer_of path out)
         set(layer console)
     elseif(path MATCHES "^src/(text|screen|data|data_screens|features|shell)/[^/]+$")
         set(layer ${CMAKE_MATCH_1})
-    elseif(path MATCHES "^tools/(eqls-rec|snapshot)/[^/]+$")
+    elseif(path MATCHES "^tools/(eqls-rec|snapshot)/([^/]+/)?[^/]+$")
         set(layer ${CMAKE_MATCH_1})
     else()
         set(layer "")
@@ -77,10 +77,14 @@ foreach(file ${files})
     file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${lines})
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" include "${line}")
-        # Where the compiler finds it: a tool's own folder, then src/. In
-        # src/ every include is written from src/.
+        # Where the compiler finds it: a tool's own folder (the file's, then
+        # the tool's top, which its rooms include from), then src/. In src/
+        # every include is written from src/.
+        string(REGEX MATCH "^tools/[^/]+" tool "${file}")
         if(file MATCHES "^tools/" AND EXISTS ${ROOT}/${dir}/${include})
             set(found ${dir}/${include})
+        elseif(tool AND EXISTS ${ROOT}/${tool}/${include})
+            set(found ${tool}/${include})
         elseif(EXISTS ${ROOT}/src/${include})
             set(found src/${include})
         else()

@@ -179,7 +179,7 @@ function eqlsShow(found) {
     var li = document.createElement("li"), a = document.createElement("a");
     li.dataset.idno = row[0];
     a.href = "p/" + row[2] + ".html";
-    a.textContent = row[1];
+    a.textContent = row[1] || row[0];
     li.appendChild(a);
     items.appendChild(li);
   }

@@ -30,7 +30,8 @@ label{color:#aaaaaa}
 input,select,button{font:inherit;font-size:1rem;background:#000;color:#ffffff;border:1px solid #aaaaaa;min-width:0}
 button{grid-column:2;justify-self:start;padding:0.1rem 2ch;background:#0000aa;color:#ffffff}
 #problem{color:#ff5555}
-.registration{white-space:pre-wrap;color:#55ff55}
+.registration p{color:#55ff55}
+.registration pre{white-space:pre-wrap;font:inherit;color:#aaaaaa}
 .hidden{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}
 @media (min-width:800px){main.screen{width:80ch;border:4px double #ffff55}}
 @media (max-width:799px){dl#card{grid-template-columns:1fr}dl#card dd{margin-bottom:0.4rem}
