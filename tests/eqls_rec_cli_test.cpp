@@ -31,7 +31,7 @@ TEST(EqlsRecCli, UsageErrorsSayWhatIsWrong) {
         std::vector<const char*> args;
         std::string message;
     } cases[] = {
-        {{}, "name a command: build, dump, check, list, show, find or dirs"},
+        {{}, "name a command: build, dump, check, list, show, find, dirs or site"},
         {{"frob"}, "unknown command frob"},
         {{"build"}, "build: name one PROFILES.csv file"},
         {{"build", "a.csv", "b.csv", "--year", "98"}, "build: name one PROFILES.csv file"},

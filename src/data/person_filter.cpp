@@ -18,15 +18,6 @@ constexpr long kLine = 64;  // bytes the processor fetches at once
 // them needs every name of the file.
 constexpr std::size_t kManyFound = 256;
 
-// A field's text: its bytes up to the NUL, never past its room.
-std::string_view text_of(const char* record, rec::FieldId id) {
-    const rec::Field& f = rec::kFields[id];
-    const char* at = record + f.offset;
-    const void* nul = std::memchr(at, '\0', static_cast<std::size_t>(f.room));
-    return {at, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - at)
-                    : static_cast<std::size_t>(f.room)};
-}
-
 // A condition with its texts made into the patterns that test them.
 struct Test {
     Condition c;
@@ -43,7 +34,7 @@ bool holds(const char* record, const Test& test) {
         return false;
     }
     for (rec::FieldId id : c.fields) {
-        const std::string_view text = text_of(record, id);
+        const std::string_view text = field_text(record, id);
         std::int64_t n = 0;
         switch (c.kind) {
             case Condition::Contains:
@@ -121,6 +112,14 @@ struct Prepared {
 };
 
 }  // namespace
+
+std::string_view field_text(const char* record, rec::FieldId id) {
+    const rec::Field& f = rec::kFields[id];
+    const char* at = record + f.offset;
+    const void* nul = std::memchr(at, '\0', static_cast<std::size_t>(f.room));
+    return {at, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - at)
+                    : static_cast<std::size_t>(f.room)};
+}
 
 bool field_number(std::string_view text, std::int64_t& value) {
     const std::size_t first = text.find_first_not_of(' ');

@@ -41,6 +41,9 @@ struct Condition {
     bool exact = false;
 };
 
+// A field's text: its bytes up to the NUL, never past its room.
+std::string_view field_text(const char* record, rec::FieldId id);
+
 // The number a field's text holds as InRange reads it: digits only, blanks
 // before and after them aside. False for any other text.
 bool field_number(std::string_view text, std::int64_t& value);

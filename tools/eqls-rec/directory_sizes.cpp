@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <numeric>
 
+#include "data/messages.hpp"
+
 namespace rectool {
+
+int directories_of(ReaderFiles& files, std::FILE* err) {
+    const int clsno = core::directory_count(files.directories());
+    if (clsno < 0) tell(err, message::kInvalidDirectories);
+    return clsno;
+}
 
 bool typed_directory(ReaderFiles& files, int clsno, const std::string& raw, std::string& cls) {
     // Each glyph converts back to its byte, and the entry field drops

@@ -16,6 +16,10 @@ struct DirectorySize {
     int record;  // its place in the directory file, from 0
 };
 
+// The number of directories of the open pair; -1 after the reader's message
+// when the directory file is invalid.
+int directories_of(ReaderFiles& files, std::FILE* err);
+
 // The clsno directories of the open pair, as list finds each: a name the
 // directory field cannot hold lists nobody.
 std::vector<DirectorySize> directory_sizes(ReaderFiles& files, int clsno);

@@ -5,7 +5,6 @@
 
 #include "command.hpp"
 #include "csv_reader.hpp"
-#include "data/messages.hpp"
 #include "directory_sizes.hpp"
 #include "reader_files.hpp"
 #include "text/cp437_text.hpp"
@@ -27,12 +26,8 @@ int run(const Parsed& p, std::FILE* out, std::FILE* err) {
     int status = 0;
     if (!folder_and_year("dirs", p, 2, "the folder and the year code", err, status)) return status;
     ReaderFiles files(p.operands[0], p.operands[1], wait_of(p), err);
-    if (!files.ready()) return 1;
-    const int clsno = core::directory_count(files.directories());
-    if (clsno < 0) {
-        tell(err, message::kInvalidDirectories);
-        return 1;
-    }
+    const int clsno = files.ready() ? directories_of(files, err) : -1;
+    if (clsno < 0) return 1;
     const std::vector<DirectorySize> counted = directory_sizes(files, clsno);
     const bool csv = format_of(p) == Format::Csv;
     TextOutput text(out);

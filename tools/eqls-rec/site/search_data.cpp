@@ -14,15 +14,6 @@
 namespace rectool::site {
 namespace {
 
-// A field's bytes up to its NUL, never past its room.
-std::string_view field_text(const char* record, rec::FieldId id) {
-    const rec::Field& f = rec::kFields[id];
-    const char* at = record + f.offset;
-    const void* nul = std::memchr(at, '\0', static_cast<std::size_t>(f.room));
-    return {at, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - at)
-                    : static_cast<std::size_t>(f.room)};
-}
-
 // Bytes as a script string of the characters U+0000 to U+00FF that have
 // their values: the script compares them as find compares bytes.
 void append_bytes(std::string& out, std::string_view bytes) {
@@ -44,13 +35,13 @@ std::string base_folded(std::string_view bytes) {
 
 void append_text(std::string& out, const char* record, rec::FieldId id, const SiteOptions& o) {
     if (!o.shown(id)) return out.append("null"), void();
-    append_bytes(out, base_folded(field_text(record, id)));
+    append_bytes(out, base_folded(core::field_text(record, id)));
 }
 
 void append_number(std::string& out, const char* record, rec::FieldId id, const SiteOptions& o) {
     std::int64_t n = -1;
     if (!o.shown(id)) return out.append("null"), void();
-    if (!core::field_number(field_text(record, id), n)) n = -1;
+    if (!core::field_number(core::field_text(record, id), n)) n = -1;
     out.append(std::to_string(n));
 }
 
@@ -80,8 +71,8 @@ void append_person(std::string& out, const char* record, const SitePerson& p,
     }
     out.push_back(',');
     int sex = 0;
-    if (o.shown(rec::MALE_MARK) && !field_text(record, rec::MALE_MARK).empty()) sex |= 1;
-    if (o.shown(rec::FEMALE_MARK) && !field_text(record, rec::FEMALE_MARK).empty()) sex |= 2;
+    if (o.shown(rec::MALE_MARK) && !core::field_text(record, rec::MALE_MARK).empty()) sex |= 1;
+    if (o.shown(rec::FEMALE_MARK) && !core::field_text(record, rec::FEMALE_MARK).empty()) sex |= 2;
     out.append(std::to_string(sex));
     for (rec::FieldId id : {rec::STATE, rec::CITY, rec::OCCUPATION, rec::RACE}) {
         out.push_back(',');

@@ -4,7 +4,6 @@
 
 #include "command.hpp"
 #include "csv_reader.hpp"
-#include "data/messages.hpp"
 #include "data/person_filter.hpp"
 #include "directory_sizes.hpp"
 #include "fault_hook.hpp"
@@ -177,12 +176,8 @@ int run(const Parsed& p, std::FILE*, std::FILE* err) {
     if (out.empty()) return usage_error(err, "site: name the site's folder with --out");
     std::string why;
     ReaderFiles files(p.operands[0], p.operands[1], wait_of(p), err);
-    if (!files.ready()) return 1;
-    const int clsno = core::directory_count(files.directories());
-    if (clsno < 0) {
-        tell(err, message::kInvalidDirectories);
-        return 1;
-    }
+    const int clsno = files.ready() ? directories_of(files, err) : -1;
+    if (clsno < 0) return 1;
     Site s{files, options, options.title, {}, {}, {}, clsno};
     if (s.title.empty()) s.title = "Easy Quorvalent Library System " + p.operands[1];
     s.order = persons_in_order(files.persons(), s.stems);
