@@ -126,4 +126,29 @@ TEST(EqlsRecSiteReplacement, WithoutTheExchangeTwoRenamesThatTheNextRunFinishes)
     EXPECT_EQ(left_beside(), std::set<std::string>{});
 }
 
+TEST(EqlsRecSiteReplacement, LeavesTheTemporaryOfARunThatStillRuns) {
+    test::TempDir dir;
+    old_site_in_web();
+    rectest::Program first(site("first", {"EQLS_REC_TEST_FAULT=during-write:STOP"}));
+    ASSERT_TRUE(first.wait_stopped());
+    ASSERT_EQ(left_beside().size(), 1u);
+    // Another run meanwhile keeps the stopped one's temporary.
+    ASSERT_EQ(rectest::run(site("new")).status, 0);
+    EXPECT_EQ(site_in_web(), "the new site");
+    EXPECT_EQ(left_beside().size(), 1u);
+    ::kill(first.pid(), SIGKILL);
+    EXPECT_EQ(first.finish().status, 128 + SIGKILL);
+    ASSERT_EQ(rectest::run(site("new")).status, 0);
+    EXPECT_EQ(left_beside(), std::set<std::string>{});
+}
+
+TEST(EqlsRecSiteReplacement, MakesTheFoldersAboveTheSite) {
+    test::TempDir dir;
+    old_site_in_web();
+    Launch deep = site("new");
+    deep.args[4] = "a/b/web";
+    ASSERT_EQ(rectest::run(deep).status, 0);
+    EXPECT_TRUE(std::filesystem::exists("a/b/web/index.html"));
+}
+
 }  // namespace

@@ -155,6 +155,12 @@ std::string card_lines(const std::string& page) {
          it != std::sregex_iterator(); ++it) {
         std::string value = std::regex_replace((*it)[2].str(), std::regex("<br>"), "\n");
         value = std::regex_replace(value, std::regex("<a [^>]*>|</a>"), "");
+        for (const auto& [ref, c] : {std::pair{"&lt;", "<"},
+                                     {"&gt;", ">"},
+                                     {"&quot;", "\""},
+                                     {"&#39;", "'"},
+                                     {"&amp;", "&"}})
+            value = std::regex_replace(value, std::regex(ref), c);
         out += (*it)[1].str() + "=" + value + "\n";
     }
     return out;
@@ -185,6 +191,53 @@ TEST(EqlsRecSite, CardsHoldWhatShowPrints) {
     EXPECT_NE(page.find("<p id=\"idno\">98-980001</p>"), std::string::npos);
     const auto show = call({"show", "pair", "98", "980001"});
     EXPECT_NE(show.out.find("REFERENCE NO. : 98-980001\n"), std::string::npos) << show.out;
+}
+
+// Show's text as the contract reads it: a line that starts with a blank
+// goes on the value above; another is its label and value, parted by " : ",
+// ":" (README) or the first blank (Male, Female).
+std::string show_lines(const std::string& text) {
+    std::string out;
+    for (const std::string& line : rectest::lines_of(text)) {
+        if (line.empty()) continue;
+        if (line[0] == ' ') {
+            out += line.substr(line.find_first_not_of(' ')) + "\n";
+            continue;
+        }
+        std::size_t at = line.find(" : "), skip = 3;
+        if (at == std::string::npos) at = line.find(':'), skip = 1;
+        if (at == std::string::npos) at = line.find(' '), skip = 1;
+        if (at == std::string::npos) at = line.size(), skip = 0;
+        std::string value = line.substr(std::min(line.size(), at + skip));
+        if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+        out += line.substr(0, at) + "=" + value + "\n";
+    }
+    return out;
+}
+
+TEST(EqlsRecSite, TheSampleAsShowPrintsItInFindsOrder) {
+    test::TempDir dir;
+    ASSERT_EQ(
+        call({"build", rectest::sample_profiles().c_str(), "--year", "98", "--out", "pair"}).status,
+        0);
+    ASSERT_EQ(call({"site", "pair", "98", "--out", "web"}).status, 0);
+    std::vector<std::string> idnos;
+    for (const std::string& line : rectest::lines_of(call({"find", "--csv", "pair", "98"}).out))
+        if (!line.empty()) idnos.push_back(line.substr(0, line.find(',')));
+    idnos.erase(idnos.begin());  // the header
+    ASSERT_GT(idnos.size(), 100u);
+    const std::string names = slurp("web/names/1.html");
+    const std::regex item("<li data-idno=\"([^\"]*)\"><a href=\"../p/([^\"]*)\">");
+    std::size_t i = 0;
+    for (auto it = std::sregex_iterator(names.begin(), names.end(), item);
+         it != std::sregex_iterator(); ++it, ++i) {
+        ASSERT_LT(i, idnos.size());
+        EXPECT_EQ((*it)[1].str(), idnos[i]);
+        const std::string card = slurp("web/p/" + (*it)[2].str());
+        const auto show = call({"show", "pair", "98", idnos[i].c_str()});
+        EXPECT_EQ(card_lines(card), show_lines(show.out)) << idnos[i];
+    }
+    EXPECT_EQ(i, idnos.size());
 }
 
 // n persons named so that the pick list's order is their number's.

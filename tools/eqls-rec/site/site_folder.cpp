@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include "build_signals.hpp"
 #include "fault_hook.hpp"
+#include "make_folder.hpp"
 
 namespace rectool::site {
 namespace {
@@ -164,6 +166,8 @@ bool SiteFolder::open(const std::string& out, const std::vector<std::string>& fo
     base_ = slash == std::string::npos ? path : path.substr(slash + 1);
     if (base_.empty() || base_ == "." || base_ == ".." || base_ == "/")
         return fail(why, "name the site's own folder");
+    // Missing folders above it are made, as build makes its --out.
+    if (!make_folder(parent, why)) return false;
     parent_ = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent_ < 0) return fail(why, reason());
     // A run cut short between the fallback's two renames left the old site
@@ -174,9 +178,14 @@ bool SiteFolder::open(const std::string& out, const std::vector<std::string>& fo
         else
             remove_tree(parent_, old_name(base_));
     }
+    // A run's temporary is locked while it runs: one that is not is stale.
     const std::string prefix = temporary_prefix(base_);
     each_entry(parent_, [&](const std::string& name, bool folder) {
-        if (folder && name.starts_with(prefix)) remove_tree(parent_, name);
+        if (!folder || !name.starts_with(prefix)) return;
+        const int fd =
+            ::openat(parent_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) remove_tree(parent_, name);
+        if (fd >= 0) ::close(fd);
     });
     struct stat st;
     if (::fstatat(parent_, base_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -203,7 +212,7 @@ bool SiteFolder::open(const std::string& out, const std::vector<std::string>& fo
             return fail(why, reason());
     }
     temp_fd_ = ::openat(parent_, temp_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (temp_fd_ < 0) return fail(why, reason());
+    if (temp_fd_ < 0 || ::flock(temp_fd_, LOCK_EX | LOCK_NB) != 0) return fail(why, reason());
     for (const std::string& f : folders) {
         int fd = -1;
         if (::mkdirat(temp_fd_, f.c_str(), 0777) == 0)
