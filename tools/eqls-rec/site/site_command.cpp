@@ -1,4 +1,5 @@
 // eqls-rec site: a static web edition of a pair, written whole or not at all.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "listing_text.hpp"
 #include "reader_files.hpp"
 #include "site/file_names.hpp"
+#include "site/in_parallel.hpp"
 #include "site/pages.hpp"
 #include "site/site_folder.hpp"
 #include "site/stop_on_signal.hpp"
@@ -73,6 +75,8 @@ ListingRows listing_rows(const core::Persons& persons, const std::vector<int>& e
 class Writer {
 public:
     Writer(SiteFolder& folder, std::FILE* err) : folder_(folder), err_(err) {}
+    // Another writer into the same folder, with a buffer of its own.
+    Writer(const Writer& other) : folder_(other.folder_), err_(other.err_) {}
     // The page built into buffer(), written as folder/name.
     bool put(std::string_view folder, const std::string& name) {
         if (StopOnSignal::stopped()) return false;
@@ -119,6 +123,29 @@ bool write_listings(Site& s, Writer& w) {
     return true;
 }
 
+// The card pages, by several threads: the records are read here first, as
+// the person file is read through one position.
+bool write_cards(Site& s, Writer& w) {
+    const core::Persons persons = s.files.persons();
+    const auto total = static_cast<std::size_t>(std::max(persons.total, 0));
+    std::vector<char> records(total * rec::kRecordSize);
+    for (std::size_t r = 0; r < total; ++r)
+        core::read_person(
+            persons, static_cast<int>(r),
+            *reinterpret_cast<char(*)[rec::kRecordSize]>(&records[r * rec::kRecordSize]));
+    std::atomic<bool> ok = true;
+    in_parallel(total, [&](std::size_t part, std::size_t parts) {
+        Writer own(w);
+        const auto [first, end] = share(total, part, parts);
+        for (std::size_t r = first; r < end && ok; ++r) {
+            card_page(std::string_view(&records[r * rec::kRecordSize], rec::kRecordSize), s.title,
+                      s.options, own.buffer());
+            if (!own.put("p", s.stems[r] + ".html")) ok = false;
+        }
+    });
+    return ok;
+}
+
 bool write_site(Site& s, Writer& w) {
     const core::Persons persons = s.files.persons();
     const std::size_t parts = (s.order.size() + kDataPart - 1) / kDataPart;
@@ -149,13 +176,7 @@ bool write_site(Site& s, Writer& w) {
     if (!w.put("", "dirs.html")) return false;
     fault_point("during-write");
     if (!write_listings(s, w)) return false;
-    char record[rec::kRecordSize];
-    for (int r = 0; r < persons.total; ++r) {
-        core::read_person(persons, r, record);
-        card_page(std::string_view(record, sizeof record), s.title, s.options, w.buffer());
-        if (!w.put("p", s.stems[static_cast<std::size_t>(r)] + ".html")) return false;
-    }
-    return true;
+    return write_cards(s, w);
 }
 
 int run(const Parsed& p, std::FILE*, std::FILE* err) {

@@ -5,6 +5,7 @@
 // --out that holds anything else, or is a symbolic link, is refused.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ public:
     // given. False with why.
     bool open(const std::string& out, const std::vector<std::string>& folders, std::string& why);
     // One file of the site, its path from the site's top: sub-folder/name or
-    // name. False with why (the disk full, say).
+    // name. False with why (the disk full, say). Threads may write at once.
     bool write(std::string_view folder, std::string_view name, std::string_view bytes,
                std::string& why);
     // Writes the marker and syncs everything. False with why.
@@ -44,6 +45,7 @@ private:
     int parent_ = -1;   // the folder that holds --out
     int temp_fd_ = -1;
     std::vector<std::pair<std::string, int>> folders_;
+    std::mutex listing_;
     std::string listed_;  // the marker's lines
     bool done_ = false;
 };
