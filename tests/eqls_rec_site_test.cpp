@@ -9,6 +9,7 @@
 #include "eqls_rec/support.hpp"
 #include "site/file_names.hpp"
 #include "site/html_text.hpp"
+#include "site/pages.hpp"
 #include "support/harness.hpp"
 
 namespace {
@@ -104,6 +105,26 @@ TEST(EqlsRecSiteText, FileNamesAreSafeAndUniqueWhateverTheCase) {
     EXPECT_EQ(stems.take("98a042"), "98a042");
     EXPECT_EQ(stems.take("98A042"), "98_a042.2");
     EXPECT_EQ(stems.take("98A042"), "98_a042.3");
+}
+
+TEST(EqlsRecSiteText, NamesPagesBreakAtEachLetterAndAfter1000) {
+    using rectool::site::NamePage;
+    const auto pages = [](const std::vector<std::pair<char, int>>& runs, bool by_letter) {
+        std::vector<rectool::site::SitePerson> order;
+        for (const auto& [initial, n] : runs)
+            for (int i = 0; i < n; ++i) order.push_back({0, "", "", "", initial});
+        std::vector<std::pair<std::size_t, std::size_t>> out;
+        for (const NamePage& p : rectool::site::name_pages(order, by_letter))
+            out.emplace_back(p.first, p.end);
+        return out;
+    };
+    using Pages = std::vector<std::pair<std::size_t, std::size_t>>;
+    EXPECT_EQ(pages({}, true), Pages{});
+    EXPECT_EQ(pages({{'A', 3}, {'B', 1}, {'\x90', 2}}, true), (Pages{{0, 3}, {3, 4}, {4, 6}}));
+    EXPECT_EQ(pages({{'A', 1000}, {'B', 1}}, true), (Pages{{0, 1000}, {1000, 1001}}));
+    EXPECT_EQ(pages({{'A', 2001}}, true), (Pages{{0, 1000}, {1000, 2000}, {2000, 2001}}));
+    // Without letters (the names left out), only the thousands.
+    EXPECT_EQ(pages({{'A', 3}, {'B', 998}}, false), (Pages{{0, 1000}, {1000, 1001}}));
 }
 
 // A directory whose values try to become markup or script.
@@ -226,7 +247,11 @@ TEST(EqlsRecSite, TheSampleAsShowPrintsItInFindsOrder) {
         if (!line.empty()) idnos.push_back(line.substr(0, line.find(',')));
     idnos.erase(idnos.begin());  // the header
     ASSERT_GT(idnos.size(), 100u);
-    const std::string names = slurp("web/names/1.html");
+    // The names pages, one after the other.
+    std::string names;
+    for (int page = 1; std::filesystem::exists("web/names/" + std::to_string(page) + ".html");
+         ++page)
+        names += slurp("web/names/" + std::to_string(page) + ".html");
     const std::regex item("<li data-idno=\"([^\"]*)\"><a href=\"../p/([^\"]*)\">");
     std::size_t i = 0;
     for (auto it = std::sregex_iterator(names.begin(), names.end(), item);

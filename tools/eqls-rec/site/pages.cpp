@@ -124,11 +124,15 @@ void index_page(const IndexFacts& facts, const SiteOptions& o, std::string& out)
     out += "</h1>\n<p>" + std::to_string(facts.persons) + " persons in " +
            std::to_string(facts.directories) + " directories.</p>\n";
     out += "<nav aria-label=\"Contents\"><h2>Names</h2><ul>";
+    const auto name = [&](std::size_t i) {
+        const SitePerson& p = (*facts.order)[i];
+        return o.shown(rec::NAME) ? p.name : p.idno;
+    };
     for (std::size_t i = 0; i < facts.name_pages.size(); ++i) {
         out += "<li><a href=\"names/" + std::to_string(i + 1) + ".html\">";
-        append_html(out, facts.name_pages[i].first);
+        append_html(out, name(facts.name_pages[i].first));
         out += " \xE2\x80\xA6 ";
-        append_html(out, facts.name_pages[i].second);
+        append_html(out, name(facts.name_pages[i].end - 1));
         out += "</a></li>";
     }
     out +=
@@ -174,15 +178,28 @@ void index_page(const IndexFacts& facts, const SiteOptions& o, std::string& out)
     out.insert(out.find("</head>"), "<script src=\"find.js\" defer></script>\n");
 }
 
-void names_page(const std::vector<SitePerson>& order, std::size_t page, std::size_t pages,
-                const std::string& title, const SiteOptions& o, std::string& out) {
-    head(out, title, "Names, page " + std::to_string(page), "../", o);
-    out += "<h1>Names, page " + std::to_string(page) + " of " + std::to_string(pages) + "</h1>\n";
+std::vector<NamePage> name_pages(const std::vector<SitePerson>& order, bool by_letter) {
+    std::vector<NamePage> pages;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const bool full = !pages.empty() && i - pages.back().first == kNamesPerPage;
+        const bool letter = by_letter && i > 0 && order[i].initial != order[i - 1].initial;
+        if (pages.empty() || full || letter) pages.push_back({i, i});
+        pages.back().end = i + 1;
+    }
+    return pages;
+}
+
+void names_page(const std::vector<SitePerson>& order, const std::vector<NamePage>& pages,
+                std::size_t page, const std::string& title, const SiteOptions& o,
+                std::string& out) {
+    const std::string heading = "Names, page " + std::to_string(page);
+    head(out, title, heading, "../", o);
+    out += "<h1>" + heading + " of " + std::to_string(pages.size()) + "</h1>\n";
     const auto href = [](std::size_t n) { return std::to_string(n) + ".html"; };
-    prev_next(out, page, pages, href);
-    out += "<ol id=\"names\" start=\"" + std::to_string((page - 1) * kNamesPerPage + 1) + "\">\n";
-    const std::size_t end = std::min(order.size(), page * kNamesPerPage);
-    for (std::size_t i = (page - 1) * kNamesPerPage; i < end; ++i) {
+    prev_next(out, page, pages.size(), href);
+    const NamePage& here = pages[page - 1];
+    out += "<ol id=\"names\" start=\"" + std::to_string(here.first + 1) + "\">\n";
+    for (std::size_t i = here.first; i < here.end; ++i) {
         out += "<li data-idno=\"";
         append_html(out, order[i].idno);
         out += "\"><a href=\"../p/" + order[i].stem + ".html\">";
@@ -190,7 +207,7 @@ void names_page(const std::vector<SitePerson>& order, std::size_t page, std::siz
         out += "</a></li>\n";
     }
     out += "</ol>\n";
-    prev_next(out, page, pages, href);
+    prev_next(out, page, pages.size(), href);
     tail(out);
 }
 

@@ -15,19 +15,29 @@ namespace rectool::site {
 inline constexpr std::size_t kNamesPerPage = 1000;
 inline constexpr std::size_t kEntriesPerPage = 500;
 
-// What the index tells: the title, the counts, the name pages' first and
-// last names.
+// A page of names: the persons [first, end) of the pick list's order.
+struct NamePage {
+    std::size_t first, end;
+};
+
+// The pages of names: a letter's names (by their first byte, a-z as A-Z, as
+// the order compares them) on pages of their own, at most kNamesPerPage to
+// a page; with by_letter false, simply kNamesPerPage to a page.
+std::vector<NamePage> name_pages(const std::vector<SitePerson>& order, bool by_letter);
+
+// What the index tells: the title, the counts, the pages of names.
 struct IndexFacts {
     std::string title;  // UTF-8
     std::size_t persons = 0;
     std::size_t directories = 0;
-    std::vector<std::pair<std::string, std::string>> name_pages;
+    const std::vector<SitePerson>* order = nullptr;
+    std::vector<NamePage> name_pages;
 };
 
 void index_page(const IndexFacts& facts, const SiteOptions& o, std::string& out);
 // Names page `page` (from 1) of pages.
-void names_page(const std::vector<SitePerson>& order, std::size_t page, std::size_t pages,
-                const std::string& title, const SiteOptions& o, std::string& out);
+void names_page(const std::vector<SitePerson>& order, const std::vector<NamePage>& pages,
+                std::size_t page, const std::string& title, const SiteOptions& o, std::string& out);
 void dirs_page(const std::vector<DirectorySize>& sizes, const std::string& title,
                const SiteOptions& o, std::string& out);
 // Listing page `page` of pages of directory number `number` (from 1): the

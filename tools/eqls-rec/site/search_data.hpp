@@ -19,6 +19,7 @@ struct SitePerson {
     std::string idno;
     std::string name;
     std::string stem;
+    char initial;  // the name's first byte, as the order compares it
 };
 
 // The persons in a part of the search data.

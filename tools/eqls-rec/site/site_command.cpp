@@ -16,6 +16,7 @@
 #include "site/site_folder.hpp"
 #include "site/stop_on_signal.hpp"
 #include "site/style_css.hpp"
+#include "text/case_fold.hpp"
 #include "text/cp437_text.hpp"
 
 namespace rectool {
@@ -50,8 +51,10 @@ std::vector<SitePerson> persons_in_order(const core::Persons& persons,
     std::vector<SitePerson> order;
     for (int r : core::find_persons(persons, {})) {
         core::read_person(persons, r, record);
+        const char first = record[rec::kFields[rec::NAME].offset];
         order.push_back({r, field_utf8(record, rec::IDNO), field_utf8(record, rec::NAME),
-                         stems[static_cast<std::size_t>(r)]});
+                         stems[static_cast<std::size_t>(r)],
+                         static_cast<char>(fold::upper(static_cast<unsigned char>(first)))});
     }
     return order;
 }
@@ -157,19 +160,13 @@ bool write_site(Site& s, Writer& w) {
         data_script(persons, s.order, p, s.options, w.buffer());
         if (!w.put("data", std::to_string(p) + ".js")) return false;
     }
-    IndexFacts facts{s.title, s.order.size(), static_cast<std::size_t>(s.clsno), {}};
-    const std::size_t name_pages = (s.order.size() + kNamesPerPage - 1) / kNamesPerPage;
-    const auto shown_name = [&](const SitePerson& p) {
-        return s.options.shown(rec::NAME) ? p.name : p.idno;
-    };
-    for (std::size_t p = 0; p < name_pages; ++p)
-        facts.name_pages.emplace_back(
-            shown_name(s.order[p * kNamesPerPage]),
-            shown_name(s.order[std::min(s.order.size(), (p + 1) * kNamesPerPage) - 1]));
-    index_page(facts, s.options, w.buffer());
+    // Pages by letter would tell the initials of names left out.
+    const std::vector<NamePage> pages = name_pages(s.order, s.options.shown(rec::NAME));
+    index_page({s.title, s.order.size(), static_cast<std::size_t>(s.clsno), &s.order, pages},
+               s.options, w.buffer());
     if (!w.put("", "index.html")) return false;
-    for (std::size_t p = 1; p <= name_pages; ++p) {
-        names_page(s.order, p, name_pages, s.title, s.options, w.buffer());
+    for (std::size_t p = 1; p <= pages.size(); ++p) {
+        names_page(s.order, pages, p, s.title, s.options, w.buffer());
         if (!w.put("names", std::to_string(p) + ".html")) return false;
     }
     dirs_page(s.sizes, s.title, s.options, w.buffer());
