@@ -88,8 +88,9 @@ TEST(EqlsRecSiteReplacement, StoppedAtEachStepLeavesOneSiteWhole) {
 }
 
 TEST(EqlsRecSiteReplacement, AFullDiskLeavesTheOldSiteAndNothingBeside) {
-    // The first file, one in the middle, the marker (the last).
-    for (const char* when : {"1", "5", "11"}) {
+    // The first file written, one in the middle, the last (a card: the
+    // shared files and the marker stay as they were, linked).
+    for (const char* when : {"1", "4", "8"}) {
         test::TempDir dir;
         old_site_in_web();
         const Finished full =
@@ -149,6 +150,36 @@ TEST(EqlsRecSiteReplacement, MakesTheFoldersAboveTheSite) {
     deep.args[4] = "a/b/web";
     ASSERT_EQ(rectest::run(deep).status, 0);
     EXPECT_TRUE(std::filesystem::exists("a/b/web/index.html"));
+}
+
+ino_t inode_of(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(EqlsRecSiteReplacement, KeepsThePagesThatAreAsTheyWere) {
+    test::TempDir dir;
+    old_site_in_web();
+    const ino_t anna = inode_of("web/p/980001.html"), ben = inode_of("web/p/980002.html");
+    const std::string ben_before = slurp("web/p/980002.html");
+    // Ben moves; Anna's page is the same file, Ben's a new one.
+    spit("p.csv", "idno,name,city\n980001,Anna,Lima\n980002,Ben,Puno\n");
+    ASSERT_EQ(rectest::call({"build", "p.csv", "--year", "98", "--out", "pair"}).status, 0);
+    ASSERT_EQ(rectest::run(site("old")).status, 0);
+    EXPECT_EQ(site_in_web(), "the old site");
+    EXPECT_EQ(inode_of("web/p/980001.html"), anna);
+    EXPECT_NE(inode_of("web/p/980002.html"), ben);
+    EXPECT_NE(slurp("web/p/980002.html"), ben_before);
+    EXPECT_NE(slurp("web/p/980002.html").find("Puno"), std::string::npos);
+    // A page linked from elsewhere too is written anew: the other name could
+    // change it under the site.
+    ASSERT_EQ(::link("web/p/980001.html", "elsewhere"), 0);
+    ASSERT_EQ(rectest::run(site("old")).status, 0);
+    EXPECT_NE(inode_of("web/p/980001.html"), anna);
+    EXPECT_EQ(inode_of("elsewhere"), anna);
+    EXPECT_EQ(slurp("web/p/980001.html"), slurp("elsewhere"));
+    std::filesystem::remove("elsewhere");
+    EXPECT_EQ(left_beside(), std::set<std::string>{});
 }
 
 }  // namespace

@@ -170,7 +170,12 @@ std::string old_name(const std::string& base) {
 }
 
 SiteFolder::~SiteFolder() {
-    for (auto& [name, fd] : folders_) ::close(fd);
+    for (const Folder& f : folders_)
+        if (!f.name.empty()) {
+            ::close(f.fd);
+            if (f.old_fd >= 0) ::close(f.old_fd);
+        }
+    if (old_fd_ >= 0) ::close(old_fd_);
     if (temp_fd_ >= 0) ::close(temp_fd_);
     if (!done_ && !temp_.empty()) remove_tree(parent_, temp_);
     if (parent_ >= 0) ::close(parent_);
@@ -216,12 +221,10 @@ bool SiteFolder::open(const std::string& out, const std::vector<std::string>& fo
     if (::fstatat(parent_, base_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode)) return fail(why, "is a symbolic link; name the folder itself");
         if (!S_ISDIR(st.st_mode)) return fail(why, "is not a folder");
-        const int fd = ::openat(parent_, base_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-        if (fd < 0) return fail(why, reason());
+        old_fd_ = ::openat(parent_, base_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (old_fd_ < 0) return fail(why, reason());
         std::string what;
-        const bool ours = only_the_site(fd, what);
-        ::close(fd);
-        if (!ours) return fail(why, what);
+        if (!only_the_site(old_fd_, what)) return fail(why, what);
     } else if (errno != ENOENT) {
         return fail(why, reason());
     }
@@ -243,23 +246,53 @@ bool SiteFolder::open(const std::string& out, const std::vector<std::string>& fo
         if (::mkdirat(temp_fd_, f.c_str(), 0777) == 0)
             fd = ::openat(temp_fd_, f.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) return fail(why, f + ": " + reason());
-        folders_.emplace_back(f, fd);
+        const int old_fd = old_fd_ < 0 ? -1
+                                       : ::openat(old_fd_, f.c_str(),
+                                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        folders_.push_back({f, fd, old_fd});
     }
+    folders_.push_back({"", temp_fd_, old_fd_});
     return true;
 }
 
-int SiteFolder::subfolder(std::string_view folder) {
-    if (folder.empty()) return temp_fd_;
-    for (const auto& [name, fd] : folders_)
-        if (name == folder) return fd;
-    return -1;
+bool SiteFolder::same_as_before(const Folder& f, const std::string& name, std::string_view bytes) {
+    if (f.old_fd < 0) return false;
+    const int fd = ::openat(f.old_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    // A file linked elsewhere too could change under the site.
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                static_cast<std::size_t>(st.st_size) == bytes.size();
+    if (same) {
+        std::string old(bytes.size() + 1, '\0');
+        std::size_t got = 0;
+        for (ssize_t n;
+             got < old.size() && (n = ::read(fd, old.data() + got, old.size() - got)) > 0;)
+            got += static_cast<std::size_t>(n);
+        same = got == bytes.size() && std::string_view(old.data(), got) == bytes;
+    }
+    ::close(fd);
+    return same && ::linkat(f.old_fd, name.c_str(), f.fd, name.c_str(), 0) == 0;
+}
+
+const SiteFolder::Folder* SiteFolder::subfolder(std::string_view folder) const {
+    for (const Folder& f : folders_)
+        if (f.name == folder) return &f;
+    return nullptr;
 }
 
 bool SiteFolder::write(std::string_view folder, std::string_view name, std::string_view bytes,
                        std::string& why) {
     std::string path = folder.empty() ? std::string(name) : std::string(folder) + "/" += name;
-    const int fd = ::openat(subfolder(folder), std::string(name).c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const Folder* f = subfolder(folder);
+    const std::string file(name);
+    if (f && same_as_before(*f, file, bytes)) {
+        const std::lock_guard<std::mutex> hold(listing_);
+        listed_ += path + "\n";
+        return true;
+    }
+    const int fd =
+        ::openat(f ? f->fd : -1, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     bool ok = fd >= 0 && write_all(fd, bytes);
     const int error = errno;
     if (fd >= 0 && ::close(fd) != 0) ok = false;

@@ -36,7 +36,17 @@ public:
     bool exchange(std::string& why);
 
 private:
-    int subfolder(std::string_view folder);
+    // The sub-folders: the new site's, and where the old site has them, its
+    // own (-1 where it has not), for the files that stay as they were.
+    struct Folder {
+        std::string name;
+        int fd;
+        int old_fd;
+    };
+    const Folder* subfolder(std::string_view folder) const;
+    // Links the old site's file into the new one where it holds bytes: the
+    // file is not written again, and removing the old site frees nothing.
+    bool same_as_before(const Folder& f, const std::string& name, std::string_view bytes);
     bool fail(std::string& why, const std::string& what);
 
     std::string out_;   // as given
@@ -44,7 +54,8 @@ private:
     std::string temp_;  // the temporary's name in parent_
     int parent_ = -1;   // the folder that holds --out
     int temp_fd_ = -1;
-    std::vector<std::pair<std::string, int>> folders_;
+    std::vector<Folder> folders_;
+    int old_fd_ = -1;  // the old site, while it is read
     std::mutex listing_;
     std::string listed_;  // the marker's lines
     bool done_ = false;
