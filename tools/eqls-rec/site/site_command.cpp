@@ -1,6 +1,7 @@
 // eqls-rec site: a static web edition of a pair, written whole or not at all.
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command.hpp"
@@ -126,16 +127,9 @@ bool write_listings(Site& s, Writer& w) {
     return true;
 }
 
-// The card pages, by several threads: the records are read here first, as
-// the person file is read through one position.
-bool write_cards(Site& s, Writer& w) {
-    const core::Persons persons = s.files.persons();
-    const auto total = static_cast<std::size_t>(std::max(persons.total, 0));
-    std::vector<char> records(total * rec::kRecordSize);
-    for (std::size_t r = 0; r < total; ++r)
-        core::read_person(
-            persons, static_cast<int>(r),
-            *reinterpret_cast<char(*)[rec::kRecordSize]>(&records[r * rec::kRecordSize]));
+// The card pages of the records, by several threads.
+bool write_cards(Site& s, const std::vector<char>& records, Writer& w) {
+    const std::size_t total = records.size() / rec::kRecordSize;
     std::atomic<bool> ok = true;
     in_parallel(total, [&](std::size_t part, std::size_t parts) {
         Writer own(w);
@@ -172,8 +166,23 @@ bool write_site(Site& s, Writer& w) {
     dirs_page(s.sizes, s.title, s.options, w.buffer());
     if (!w.put("", "dirs.html")) return false;
     fault_point("during-write");
-    if (!write_listings(s, w)) return false;
-    return write_cards(s, w);
+    // The cards, whose calls wait on the folder of cards, are written while
+    // the listings are searched on another thread; the records are read here
+    // first, as the person file is read through one position.
+    const auto total = static_cast<std::size_t>(std::max(persons.total, 0));
+    std::vector<char> records(total * rec::kRecordSize);
+    for (std::size_t r = 0; r < total; ++r)
+        core::read_person(
+            persons, static_cast<int>(r),
+            *reinterpret_cast<char(*)[rec::kRecordSize]>(&records[r * rec::kRecordSize]));
+    bool listed = false;
+    std::thread listings([&] {
+        Writer own(w);
+        listed = write_listings(s, own);
+    });
+    const bool carded = write_cards(s, records, w);
+    listings.join();
+    return listed && carded;
 }
 
 int run(const Parsed& p, std::FILE*, std::FILE* err) {
