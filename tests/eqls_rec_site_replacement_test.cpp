@@ -88,20 +88,32 @@ TEST(EqlsRecSiteReplacement, StoppedAtEachStepLeavesOneSiteWhole) {
 }
 
 TEST(EqlsRecSiteReplacement, AFullDiskLeavesTheOldSiteAndNothingBeside) {
-    // The first file written, one in the middle, the last (a card: the
-    // shared files and the marker stay as they were, linked).
-    for (const char* when : {"1", "4", "8"}) {
+    // The disk full at the first or a later write of the process (strace;
+    // these come before a second thread starts, whose start writes too under
+    // the sanitizers), and at the site's last files, written by the threads
+    // (the test hook, which counts only the site's files).
+    const struct {
+        std::vector<std::string> env, wrapper;
+    } cases[] = {
+        {{},
+         {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=write:error=ENOSPC:when=1",
+          "--"}},
+        {{},
+         {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=write:error=ENOSPC:when=3",
+          "--"}},
+        {{"EQLS_REC_TEST_FAULT=site-write:ENOSPC:7"}, {}},
+        {{"EQLS_REC_TEST_FAULT=site-write:ENOSPC:8"}, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.env.empty() ? c.wrapper[6] : c.env[0];
         test::TempDir dir;
         old_site_in_web();
-        const Finished full =
-            rectest::run(site("new", {},
-                              {"strace", "-f", "-qq", "-o", "/dev/null", "-e",
-                               std::string("inject=write:error=ENOSPC:when=") + when, "--"}));
-        EXPECT_EQ(full.status, 1) << when;
+        const Finished full = rectest::run(site("new", c.env, c.wrapper));
+        EXPECT_EQ(full.status, 1) << what;
         EXPECT_NE(full.err.find(": No space left on device\n"), std::string::npos) << full.err;
         EXPECT_EQ(full.err.rfind("eqls-rec: site: web: writing ", 0), 0u) << full.err;
-        EXPECT_EQ(site_in_web(), "the old site") << when;
-        EXPECT_EQ(left_beside(), std::set<std::string>{}) << when;
+        EXPECT_EQ(site_in_web(), "the old site") << what;
+        EXPECT_EQ(left_beside(), std::set<std::string>{}) << what;
     }
 }
 

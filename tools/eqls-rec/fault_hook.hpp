@@ -10,7 +10,8 @@
 // STEP:ERRNO[:N] makes the Nth call (1 unless given) of a system call on the
 // folder fail with ERRNO (EIO, ENOSPC, EACCES, EPERM, EROFS, EBUSY), as a full,
 // read-only or failing disk makes it fail. The calls: rename, unlink,
-// lock-pair (taking the pair's lock), journal-write (writing the journal).
+// lock-pair (taking the pair's lock), journal-write (writing the journal),
+// site-write (writing one of a site's files).
 //
 // Only a build configured with the tests or the fuzz targets (EQLS_TESTS or
 // EQLS_FUZZ, which compile fault_hook.cpp with EQLS_FAULT_POINTS) has the

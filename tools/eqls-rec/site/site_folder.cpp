@@ -149,6 +149,13 @@ bool only_the_site(int fd, std::string& what) {
     return true;
 }
 
+// The test hook's failure of a site's file write, counted across threads.
+bool injected_failure() {
+    static std::mutex counting;
+    const std::lock_guard<std::mutex> hold(counting);
+    return fault_fails("site-write");
+}
+
 bool exists(int dirfd, const std::string& name) {
     struct stat st;
     return ::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
@@ -293,7 +300,7 @@ bool SiteFolder::write(std::string_view folder, std::string_view name, std::stri
     }
     const int fd =
         ::openat(f ? f->fd : -1, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    bool ok = fd >= 0 && write_all(fd, bytes);
+    bool ok = fd >= 0 && !injected_failure() && write_all(fd, bytes);
     const int error = errno;
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (!ok) {
