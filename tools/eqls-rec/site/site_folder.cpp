@@ -1,6 +1,5 @@
 #include "site/site_folder.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -8,146 +7,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <set>
 
 #include "build_signals.hpp"
 #include "fault_hook.hpp"
 #include "make_folder.hpp"
-#include "site/in_parallel.hpp"
+#include "site/folder_tree.hpp"
 
 namespace rectool::site {
 namespace {
-
-std::string reason() {
-    return std::strerror(errno);
-}
-
-// Calls f(name, is_folder) for each entry of the folder open as fd, in the
-// order of their inodes: removing files in that order touches the file
-// system's tables block by block rather than at random, several times faster.
-template <typename F>
-bool each_entry(int fd, F f) {
-    const int copy = ::dup(fd);
-    DIR* d = copy < 0 ? nullptr : ::fdopendir(copy);
-    if (!d) {
-        if (copy >= 0) ::close(copy);
-        return false;
-    }
-    struct Entry {
-        ino_t inode;
-        std::string name;
-        bool folder;
-    };
-    std::vector<Entry> entries;
-    for (dirent* e; (e = ::readdir(d));) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        bool folder = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN) {
-            struct stat st;
-            folder = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        }
-        entries.push_back({e->d_ino, name, folder});
-    }
-    ::closedir(d);
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.inode < b.inode; });
-    for (const Entry& e : entries) f(e.name, e.folder);
-    return true;
-}
-
-// Removes the folder name in dirfd and everything in it, following no link;
-// a folder of many files by several threads.
-bool remove_tree(int dirfd, const std::string& name) {
-    const int fd = ::openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    std::vector<std::string> files;
-    bool ok = true;
-    const bool listed = each_entry(fd, [&](const std::string& entry, bool folder) {
-        if (folder)
-            ok = remove_tree(fd, entry) && ok;
-        else
-            files.push_back(entry);
-    });
-    std::atomic<bool> removed = true;
-    in_parallel(files.size(), [&](std::size_t part, std::size_t parts) {
-        const auto [first, end] = share(files.size(), part, parts);
-        for (std::size_t i = first; i < end; ++i)
-            if (::unlinkat(fd, files[i].c_str(), 0) != 0) removed = false;
-    });
-    ::close(fd);
-    return ::unlinkat(dirfd, name.c_str(), AT_REMOVEDIR) == 0 && ok && listed && removed;
-}
-
-// The paths of the files under the folder fd, from its top, into paths.
-bool files_under(int fd, const std::string& prefix, std::vector<std::string>& paths) {
-    bool ok = true;
-    ok = each_entry(fd,
-                    [&](const std::string& name, bool folder) {
-                        if (!folder) return paths.push_back(prefix + name);
-                        const int sub = ::openat(fd, name.c_str(),
-                                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                        ok = sub >= 0 && files_under(sub, prefix + name + "/", paths) && ok;
-                        if (sub >= 0) ::close(sub);
-                    }) &&
-         ok;
-    return ok;
-}
-
-bool read_all(int fd, std::string& text) {
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Whether the folder fd holds only what the site it marks wrote.
-bool only_the_site(int fd, std::string& what) {
-    std::vector<std::string> paths;
-    if (!files_under(fd, "", paths)) {
-        what = reason();
-        return false;
-    }
-    if (paths.empty()) return true;
-    const int marker = ::openat(fd, kMarker, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    std::string listed;
-    const bool read = marker >= 0 && read_all(marker, listed);
-    if (marker >= 0) ::close(marker);
-    if (!read) {
-        what = "holds files that eqls-rec site did not make (no " + std::string(kMarker) + ")";
-        return false;
-    }
-    std::set<std::string> known{kMarker};
-    for (std::size_t at = 0; at < listed.size();) {
-        const std::size_t end = std::min(listed.find('\n', at), listed.size());
-        known.insert(listed.substr(at, end - at));
-        at = end + 1;
-    }
-    for (const std::string& p : paths)
-        if (!known.count(p)) {
-            what = "holds " + p + ", which eqls-rec site did not make";
-            return false;
-        }
-    return true;
-}
 
 // The test hook's failure of a site's file write, counted across threads.
 bool injected_failure() {
@@ -231,7 +102,7 @@ bool SiteFolder::open(const std::string& out, const std::vector<std::string>& fo
         old_fd_ = ::openat(parent_, base_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (old_fd_ < 0) return fail(why, reason());
         std::string what;
-        if (!only_the_site(old_fd_, what)) return fail(why, what);
+        if (!only_the_site(old_fd_, kMarker, what)) return fail(why, what);
     } else if (errno != ENOENT) {
         return fail(why, reason());
     }
