@@ -62,6 +62,14 @@ build=(
     "gzip|have gzip"
     "libncurses-dev|links curses.h -lncursesw"
 )
+# The site's browser tests: Debian's chromium driven over its DevTools
+# protocol by the npm packages pinned in tests/web/package-lock.json.
+web=(
+    "chromium|/usr/bin/chromium --version >/dev/null 2>&1"
+    "chromium-driver|have chromedriver"
+    "nodejs|have node"
+    "npm|have npm"
+)
 test_tools=(
     "cmake|cmake_at_least 3.20"
     "libgtest-dev|header gtest/gtest.h"
@@ -77,7 +85,7 @@ test_tools=(
     "git|have git"
     "lintian|have lintian"
     "python3-vobject|/usr/bin/python3 -c 'import vobject' 2>/dev/null"
-    "nodejs|have node"
+    "${web[@]}"
 )
 # The whole-process rows run eqls-rec beside the commands a publisher would
 # type instead.
@@ -86,6 +94,8 @@ bench=(
     "strace|have strace"
     "coreutils|have sort && have cp && have cat && have cut && have tr && have uniq"
     "grep|have grep"
+    "hugo|have hugo"
+    "${web[@]}"
 )
 deb=(
     "dpkg-dev|have dpkg-shlibdeps && have dpkg-buildflags"
@@ -111,12 +121,27 @@ coverage) needs=("${build[@]}" "${coverage[@]}") ;;
     ;;
 esac
 
+# The harness's npm packages, exactly as the committed lock names them, into
+# tests/web/node_modules (never committed); a copy of the lock beside them
+# says which lock they came from.
+web_dir=$(cd "$(dirname "$0")/../tests/web" && pwd)
+npm_packages() {
+    case $1 in test | bench) ;; *) return 0 ;; esac
+    cmp -s "$web_dir/package-lock.json" "$web_dir/node_modules/.eqls-lock" && return 0
+    echo "installing: the npm packages of tests/web (npm ci)"
+    (cd "$web_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    cp "$web_dir/package-lock.json" "$web_dir/node_modules/.eqls-lock"
+}
+
 missing=()
 for need in "${needs[@]}"; do
     package=${need%%|*}
     [[ " ${missing[*]} " == *" $package "* ]] || eval "${need#*|}" || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    npm_packages "$1"
+    exit 0
+fi
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -132,3 +157,4 @@ echo "installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+npm_packages "$1"
