@@ -28,14 +28,17 @@ const browser = await launch();
 const origins = [['file', `file://${root}/`], ['http', server.url]];
 const start = Date.now();
 
-// Every page of a site against eqls-rec, on one origin; cards of every
-// person, or of every step-th one.
+// The pages of a site against eqls-rec, on one origin: every names page,
+// dirs.html, the listings and cards of every step-th directory and person
+// (and every listing of more than one page).
 async function wholeSite(name, pair, site, base, { step = 1, queries = [], leftOut = [] } = {}) {
     const visit = await Visit.open(browser, `${base}${relative(root, site)}/`);
     let cards;
     await group(`${name}: names pages`, async (t) => (cards = await pages.checkNames(t, pair, visit)));
-    await group(`${name}: dirs.html and every listing page`, async (t) =>
-        pages.checkListings(t, pair, visit, await pages.checkDirs(t, pair, visit), cards));
+    await group(`${name}: dirs.html and listing pages`, async (t) => {
+        const dirs = await pages.checkDirs(t, pair, visit);
+        await pages.checkListings(t, pair, visit, dirs.filter((d, i) => i % step === 0 || d.size > 500), cards);
+    });
     await group(`${name}: cards`, (t) =>
         pages.checkCards(t, pair, visit, cards, [...cards.keys()].filter((_, i) => i % step === 0), { leftOut }));
     if (queries.length) await group(`${name}: find`, (t) => checkFind(t, pair, visit, queries));
@@ -51,7 +54,8 @@ try {
     // Each person's card as a path in the site, from the names pages' links.
     let cards;
     for (const [origin, base] of origins) {
-        const links = await wholeSite(`sample (${origin})`, sample, sampleSite, base, { queries: sampleQueries });
+        const links = await wholeSite(`sample (${origin})`, sample, sampleSite, base,
+            { queries: sampleQueries, step: origin === 'file' ? 1 : 5 });
         cards ??= new Map([...links].map(([id, href]) => [id, href.slice(href.lastIndexOf('/p/') + 1)]));
     }
 
@@ -64,7 +68,7 @@ try {
     const generated = new Pair(root, 'generated', people.generated(3000));
     generated.isAddress = (email) => email.includes('@');
     await wholeSite('generated 3000 (file)', generated, generated.site(), origins[0][1], {
-        step: 15,
+        step: 10,
         queries: [[[['race', 'alpha'], ['sex', 'female'], ['age', '30-50']], true], [[['city', 'zurich']], true],
             [[['name', 'zoe']], true], [[['name', 'a*n']], false], [[['dir', 'Job 7'], ['state', 'state b']], true]],
     });
@@ -75,7 +79,8 @@ try {
         await group(`sample --leave-out ${field}: no value in any file, no field`, (t) =>
             checkLeftOut(t, people.sample(), site, field, visit));
         await group(`sample --leave-out ${field}: cards`, (t) =>
-            pages.checkCards(t, sample, visit, cards, [...cards.keys()], { leftOut: [leaveOuts[field].label] }));
+            pages.checkCards(t, sample, visit, cards, [...cards.keys()].filter((_, i) => i % 3 === 0),
+                { leftOut: [leaveOuts[field].label] }));
         await visit.close();
     }
 

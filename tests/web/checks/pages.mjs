@@ -67,7 +67,7 @@ export async function checkDirs(t, pair, visit) {
     const dirs = pair.dirs().split('\n').filter(Boolean).map((l) => /^\s*(\d+) (.*)$/.exec(l).slice(1));
     expectEqual(t, 'dirs.html: count and name of each row', rows.rows.map((r) => r.cells), dirs);
     expectEqual(t, 'dirs.html: data-dir', rows.rows.map((r) => r.dir), dirs.map((d) => d[1]));
-    return rows.rows.map((r) => ({ name: r.dir, href: r.href }));
+    return rows.rows.map((r) => ({ name: r.dir, href: r.href, size: Number(r.cells[0]) }));
 }
 
 // Each directory's listing pages; every name links to that person's card.
