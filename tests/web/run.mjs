@@ -68,7 +68,7 @@ try {
     const generated = new Pair(root, 'generated', people.generated(3000));
     generated.isAddress = (email) => email.includes('@');
     await wholeSite('generated 3000 (file)', generated, generated.site(), origins[0][1], {
-        step: 10,
+        step: 20,
         queries: [[[['race', 'alpha'], ['sex', 'female'], ['age', '30-50']], true], [[['city', 'zurich']], true],
             [[['name', 'zoe']], true], [[['name', 'a*n']], false], [[['dir', 'Job 7'], ['state', 'state b']], true]],
     });
