@@ -21,7 +21,7 @@ const { checkLook, pageKinds } = await import('./checks/look.mjs');
 const { checkLeftOut, leaveOuts } = await import('./checks/leave_out.mjs');
 
 const root = mkdtempSync(join(tmpdir(), 'eqls-web-'));
-const shots = process.env.EQLS_WEB_SHOTS || join(process.cwd(), 'web-shots');
+const shots = process.env.EQLS_WEB_SHOTS || join(tmpdir(), 'eqls-web-shots');
 mkdirSync(shots, { recursive: true });
 const server = await startServer(root);
 const browser = await launch();
