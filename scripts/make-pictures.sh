@@ -17,3 +17,5 @@ snap name-browser Space 1 N PgDn Down Down
 snap data-card Space 1 N L u k a s Space B r u n n e r Enter
 snap listing Space 2 M a l a y s i a Enter
 ROWS=24 snap listing-24-rows Space 2 M a l a y s i a Enter
+# The site's card and search, from headless chromium (scripts/install-deps.sh test).
+node "$out/../../tests/web/pictures.mjs" "$build/tools/eqls-rec/eqls-rec" "$out"
