@@ -151,8 +151,9 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const std::string session = bench::run_session();
     const std::string processes = bench::run_rec_processes();
+    const std::string site = bench::run_site_rows();
     const bool within = bench::print_budgets();
-    std::printf("%s%s", session.c_str(), processes.c_str());
+    std::printf("%s%s%s", session.c_str(), processes.c_str(), site.c_str());
     bench::print_growth();
     bench::stop_launcher();
     return within ? 0 : 1;

@@ -25,4 +25,9 @@ std::string run_session();
 // budgets and returns their table.
 std::string run_rec_processes();
 
+// eqls-rec site beside hugo, and the site in headless chromium
+// (bench_site.cpp): runs them where their programs are there, puts their
+// figures in, registers their budgets and returns their table.
+std::string run_site_rows();
+
 }  // namespace bench

@@ -1,0 +1,142 @@
+// eqls-rec site as a publisher runs it, at 32767 persons and 999 directories:
+// the whole process beside hugo rendering the same pages from content files
+// written beforehand (both started directly, in turn, output to /dev/null),
+// and the site in headless chromium (bench/site_browser.mjs): a three-filter
+// find beside a plain Array.prototype.filter in the same page, and what
+// index.html and a card page load. Rows whose program is missing print as
+// skipped and set no budget; make bench installs hugo and chromium.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_data.hpp"
+#include "budget.hpp"
+#include "data/layout.hpp"
+#include "hugo_content.hpp"
+#include "launcher.hpp"
+#include "rec_command.hpp"
+
+namespace {
+
+constexpr int kRounds = 5;  // after one round that only warms up
+
+bool on_path(const std::string& program) {
+    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+    for (std::string dir; std::getline(path, dir, ':');)
+        if (::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// What eqls-rec prints for args, or empty with why.
+std::string rec_output(const std::vector<std::string>& args, std::string& why) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    if (!out) return {};
+    const int status = bench::run_rec(args, out, why);
+    std::fclose(out);
+    std::string printed(text, size);
+    std::free(text);
+    return status == 0 ? printed : std::string();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+std::string site_beside_hugo(const bench::GeneratedFiles& files, const std::string& site) {
+    std::string why;
+    const std::string csv = rec_output({"dump", files.person_file()}, why);
+    std::vector<std::string> directories;
+    std::istringstream names(rec_output({"dump", files.folder() + "/sub98.rec"}, why));
+    for (std::string name; std::getline(names, name);) directories.push_back(name);
+    const std::string source = files.folder() + "/hugo";
+    if (csv.empty() || !bench::write_hugo_source(csv, directories, source, why))
+        return "site beside hugo: cannot prepare: " + why + "\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {EQLS_REC_PROGRAM, "site", files.folder(), "98", "--out", site},
+        {"hugo", "--source", source, "--destination", files.folder() + "/hugo-out", "--quiet"},
+    };
+    std::vector<double> ms[2];
+    const std::string err_path = files.folder() + "/site.err";
+    for (int round = 0; round <= kRounds; ++round)
+        for (std::size_t k = 0; k < commands.size(); ++k) {
+            const bench::Outcome o = bench::run_process(commands[(k + round) % 2], err_path);
+            if (!o.done) return commands[(k + round) % 2][0] + " failed; see " + err_path + "\n";
+            if (round > 0) ms[(k + round) % 2].push_back(o.ms);
+        }
+    bench::figures()["process:site"] = median(ms[0]);
+    bench::figures()["process:site:peer"] = median(ms[1]);
+    char line[512];
+    std::snprintf(
+        line, sizeof line, "%-30s %11s %9s %7s %6s  %s\n%-30s %11.2f %9.2f %7.2f %6.2f  %s\n",
+        "command", "eqls-rec ms", "peer ms", "ratio", "limit", "peer", "site", median(ms[0]),
+        median(ms[1]), median(ms[0]) / median(ms[1]), 0.2, "hugo (template in bench/hugo)");
+    return line;
+}
+
+// The figures bench/site_browser.mjs prints, "name value" a line.
+std::string in_the_browser(const bench::GeneratedFiles& files, const std::string& site) {
+    std::string command = std::string("node ") + EQLS_SITE_BROWSER;
+    for (const std::string& word :
+         {site, files.busiest_town(), std::string(EQLS_REC_PROGRAM), files.person_file()})
+        command += " '" + word + "'";
+    command += " 2>&1";
+    std::FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return "site in the browser: cannot start node\n";
+    std::string printed;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+        printed.append(buffer, n);
+    if (::pclose(out) != 0) return "site in the browser: failed:\n" + printed;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t space = line.rfind(' ');
+        if (line.empty() || line[0] == '#' || space == std::string::npos) continue;
+        bench::figures()[line.substr(0, space)] = std::atof(line.c_str() + space + 1);
+    }
+    return printed;
+}
+
+}  // namespace
+
+namespace bench {
+
+std::string run_site_rows() {
+    const GeneratedFiles& files = bench::files(rec::kMaxPersons);
+    const std::string site = files.folder() + "/site";
+    std::string table = "\neqls-rec site at 32767 persons and 999 directories (median of " +
+                        std::to_string(kRounds) + " runs in turn, both started directly)\n";
+    if (on_path("hugo")) {
+        budget("eqls-rec site, process / hugo", "process:site", "process:site:peer", 0.2);
+        table += site_beside_hugo(files, site);
+    } else {
+        table += "site beside hugo: skipped (no hugo; make bench installs it)\n";
+    }
+    struct stat st;
+    const bool browser = ::stat("/usr/bin/chromium", &st) == 0 && on_path("node") &&
+                         ::stat(EQLS_WEB_MODULES, &st) == 0;
+    if (!browser) return table + "site in the browser: skipped (no chromium or npm packages)\n";
+    figures()["site:index KB allowed"] = 60;
+    figures()["site:card KB allowed"] = 12;
+    budget("site: find of three filters / Array.prototype.filter", "browser:find", "browser:filter",
+           2);
+    budget("site: index.html with what it loads, KB", "site:index KB", "site:index KB allowed", 1);
+    budget("site: biggest card page with what it loads, KB", "site:card KB", "site:card KB allowed",
+           1);
+    std::string why;
+    if (::stat((site + "/index.html").c_str(), &st) != 0 &&
+        run_rec({"site", files.folder(), "98", "--out", site}, null_stream(), why) != 0)
+        return table + "eqls-rec site failed: " + why + "\n";
+    return table + in_the_browser(files, site);
+}
+
+}  // namespace bench
