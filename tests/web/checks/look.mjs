@@ -44,6 +44,13 @@ export function contrast(fg, bg) {
     return (hi + 0.05) / (lo + 0.05);
 }
 
+// What every page declares: its language, the phone's viewport, noindex.
+function head() {
+    const meta = (name) => document.querySelector(`meta[name="${name}"]`)?.content ?? null;
+    return { lang: document.documentElement.lang, viewport: meta('viewport'), robots: meta('robots'),
+        charset: document.characterSet, doctype: document.doctype?.name ?? null };
+}
+
 function layout() {
     const small = [];
     for (const el of document.querySelectorAll('body, body *')) {
@@ -73,6 +80,10 @@ export async function checkLook(t, visit, kinds, shots, { axe = true } = {}) {
         for (const [kind, reach] of kinds) {
             await reach(visit);
             const at = `${kind} at ${viewport.width}`;
+            const declared = await page.evaluate(head);
+            t.expect(JSON.stringify(declared) === JSON.stringify({ lang: 'en',
+                viewport: 'width=device-width, initial-scale=1', robots: 'noindex', charset: 'UTF-8', doctype: 'html' }),
+                `${at}: lang, viewport, noindex, charset, doctype`, declared);
             if (shots) await page.screenshot({ path: join(shots, `${kind}-${viewport.width}.png`), fullPage: true });
             for (const p of await page.evaluate(colourPairs)) {
                 const ratio = contrast(p.fg, p.bg);
