@@ -24,6 +24,7 @@
 #include "command_line.hpp"
 #include "data/layout.hpp"
 #include "launcher.hpp"
+#include "memory_folder.hpp"
 #include "rec_command.hpp"
 #include "rec_rows.hpp"
 
@@ -75,30 +76,6 @@ bool dump_csv(const bench::GeneratedFiles& files, const std::string& path, std::
     return true;
 }
 
-// A folder on the tmpfs at /dev/shm, removed with its files at the end. build
-// syncs the pair it replaces and no peer syncs anything: on a disk those
-// syncs are the disk's time, on a tmpfs they cost nothing for both sides.
-class MemoryFolder {
-public:
-    MemoryFolder() {
-        struct statfs fs;
-        std::string templ = "/dev/shm/eqls-bench-XXXXXX";
-        if (::statfs("/dev/shm", &fs) == 0 && fs.f_type == TMPFS_MAGIC && mkdtemp(templ.data()))
-            path_ = templ;
-    }
-    ~MemoryFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    MemoryFolder(const MemoryFolder&) = delete;
-    MemoryFolder& operator=(const MemoryFolder&) = delete;
-    // Empty where there is no tmpfs at /dev/shm.
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // A command line to run and the times it took.
 struct Command {
     std::vector<std::string> argv;
@@ -129,7 +106,7 @@ std::string run_rec_processes() {
     }
     auto values = rec_values(files);
     values["dump"] = files.folder() + "/dump.csv";
-    const MemoryFolder memory;
+    const bench::MemoryFolder memory;
     if (!memory.path().empty()) values["scratch"] = memory.path();
     table += memory.path().empty()
                  ? "build and its peer write to disk: no tmpfs at /dev/shm\n"

@@ -21,6 +21,7 @@
 #include "data/layout.hpp"
 #include "hugo_content.hpp"
 #include "launcher.hpp"
+#include "memory_folder.hpp"
 #include "rec_command.hpp"
 
 namespace {
@@ -52,7 +53,8 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-std::string site_beside_hugo(const bench::GeneratedFiles& files, const std::string& site) {
+std::string site_beside_hugo(const bench::GeneratedFiles& files, const std::string& site,
+                             const std::string& out) {
     std::string why;
     const std::string csv = rec_output({"dump", files.person_file()}, why);
     std::vector<std::string> directories;
@@ -63,7 +65,7 @@ std::string site_beside_hugo(const bench::GeneratedFiles& files, const std::stri
         return "site beside hugo: cannot prepare: " + why + "\n";
     const std::vector<std::vector<std::string>> commands = {
         {EQLS_REC_PROGRAM, "site", files.folder(), "98", "--out", site},
-        {"hugo", "--source", source, "--destination", files.folder() + "/hugo-out", "--quiet"},
+        {"hugo", "--source", source, "--destination", out + "/hugo-out", "--quiet"},
     };
     std::vector<double> ms[2];
     const std::string err_path = files.folder() + "/site.err";
@@ -112,12 +114,19 @@ namespace bench {
 
 std::string run_site_rows() {
     const GeneratedFiles& files = bench::files(rec::kMaxPersons);
-    const std::string site = files.folder() + "/site";
-    std::string table = "\neqls-rec site at 32767 persons and 999 directories (median of " +
-                        std::to_string(kRounds) + " runs in turn, both started directly)\n";
+    // Both write into a tmpfs where there is one: site syncs what it wrote
+    // before putting it in place and hugo syncs nothing; on a tmpfs a sync
+    // costs nothing for either side.
+    const MemoryFolder memory;
+    const std::string out = memory.path().empty() ? files.folder() : memory.path();
+    const std::string site = out + "/site";
+    std::string table =
+        "\neqls-rec site at 32767 persons and 999 directories (median of " +
+        std::to_string(kRounds) + " runs in turn, both started directly), writing into " +
+        (memory.path().empty() ? "the disk: no tmpfs at /dev/shm" : "a tmpfs folder") + "\n";
     if (on_path("hugo")) {
         budget("eqls-rec site, process / hugo", "process:site", "process:site:peer", 0.2);
-        table += site_beside_hugo(files, site);
+        table += site_beside_hugo(files, site, out);
     } else {
         table += "site beside hugo: skipped (no hugo; make bench installs it)\n";
     }
