@@ -5,7 +5,7 @@
 import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
-import { chromiumPath } from './lib/browser.mjs';
+import { chromiumPath } from './lib/chromium_path.mjs';
 
 if (!existsSync(chromiumPath) || !existsSync(new URL('node_modules/playwright-core', import.meta.url))) {
     console.log(`skipped: needs ${chromiumPath} and tests/web/node_modules (scripts/install-deps.sh test)`);

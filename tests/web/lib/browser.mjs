@@ -3,8 +3,7 @@
 // load whether injected code ran or anything was stored.
 import { spawn } from 'node:child_process';
 import { chromium } from 'playwright-core';
-
-export const chromiumPath = process.env.EQLS_CHROMIUM || '/usr/bin/chromium';
+import { chromiumPath } from './chromium_path.mjs';
 
 export function launch() {
     return chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
