@@ -1,8 +1,10 @@
 // eqls-rec check: each fault of a table of broken files is found and named,
 // and sound files, the sample among them, pass.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <functional>
+#include <optional>
 
 #include "check.hpp"
 #include "data/layout.hpp"
@@ -350,6 +352,24 @@ TEST(EqlsRecCheck, CountsAProblemRepeatedInManyRecords) {
 // A file big enough to be read in two halves at once is judged as a small
 // one is: a fault in the later half, and repeats within it and across the
 // halves, each found once and told in record order.
+// The test thread on the one processor it runs on, while it lives: a big
+// file's second part is then read here, not beside.
+class OnOneProcessor {
+public:
+    OnOneProcessor() {
+        sched_getaffinity(0, sizeof saved_, &saved_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OnOneProcessor() { sched_setaffinity(0, sizeof saved_, &saved_); }
+
+private:
+    cpu_set_t saved_;
+};
+
+// The records read on two processors, or all on one, are judged alike.
 TEST(EqlsRecCheck, JudgesABigFileAcrossItsHalves) {
     std::string csv = "idno,name\n";
     for (int r = 0; r < 10000; ++r)
@@ -362,18 +382,24 @@ TEST(EqlsRecCheck, JudgesABigFileAcrossItsHalves) {
     put_value(p, 8000, rec::NAME, "ZED");
     put_value(p, 7500, rec::MALE_MARK, "*");
     put_value(p, 7500, rec::FEMALE_MARK, "*");
-    const rectool::CheckReport found = report(p);
-    EXPECT_EQ(found.problems,
-              (Lines{"mas98.rec: record 7000: idno: repeats record 3, letter case aside",
-                     "mas98.rec: record 9000: age: \"150\" has 3 digits; the card and the "
-                     "listing show 2"}));
-    EXPECT_EQ(found.warnings,
-              (Lines{"mas98.rec: record 10: name: warning: \"Person 10\" is the name in records "
-                     "10 and 9500, letter case aside; the name lookup reaches only the first",
-                     "mas98.rec: record 6000: name: warning: \"Zed\" is the name in records 6000 "
-                     "and 8000, letter case aside; the name lookup reaches only the first",
-                     "mas98.rec: record 7500: female_mark: warning: male_mark is set too; the "
-                     "card and the listing show both marks"}));
+    for (const bool one_processor : {false, true}) {
+        SCOPED_TRACE(one_processor ? "on one processor" : "on every processor");
+        std::optional<OnOneProcessor> pinned;
+        if (one_processor) pinned.emplace();
+        const rectool::CheckReport found = report(p);
+        EXPECT_EQ(found.problems,
+                  (Lines{"mas98.rec: record 7000: idno: repeats record 3, letter case aside",
+                         "mas98.rec: record 9000: age: \"150\" has 3 digits; the card and the "
+                         "listing show 2"}));
+        EXPECT_EQ(
+            found.warnings,
+            (Lines{"mas98.rec: record 10: name: warning: \"Person 10\" is the name in records "
+                   "10 and 9500, letter case aside; the name lookup reaches only the first",
+                   "mas98.rec: record 6000: name: warning: \"Zed\" is the name in records 6000 "
+                   "and 8000, letter case aside; the name lookup reaches only the first",
+                   "mas98.rec: record 7500: female_mark: warning: male_mark is set too; the "
+                   "card and the listing show both marks"}));
+    }
 }
 
 // The warnings go to standard error and leave the status 0; a problem beside

@@ -16,6 +16,8 @@ namespace core {
 
 class MeetingParts {
 public:
+    static constexpr int kChunk = 512;  // records, about 300 KiB
+
     // The front takes no record from front_end on: those are the back's.
     MeetingParts(int total, int front_end) : front_end_(front_end), ends_(pack(0, total)) {}
 
@@ -36,7 +38,6 @@ public:
     }
 
 private:
-    static constexpr int kChunk = 512;  // records, about 300 KiB
     static std::uint64_t pack(int front, int back) {
         return static_cast<std::uint64_t>(front) << 32 | static_cast<std::uint32_t>(back);
     }

@@ -8,10 +8,11 @@
 #include "check_persons.hpp"
 #include "data/core.hpp"
 #include "data/layout.hpp"
+#include "file_spans.hpp"
 #include "first_holders.hpp"
 #include "folder_lock.hpp"
-#include "record_reading.hpp"
 #include "reading_lock.hpp"
+#include "record_reading.hpp"
 #include "text/cp437_text.hpp"
 
 namespace rectool {
@@ -163,11 +164,12 @@ void check_directories(const CheckedFile& file, const std::vector<std::string_vi
 
 // A file longer than its format allows was read only as far as the format
 // goes.
-void report_ignored(const CheckedFile& file, const char* kind, Problems& problems) {
-    if (file.ignored)
-        problems.add(file.path, "larger than " + std::string(kind) + " can be; the " +
-                                    std::to_string(file.ignored) + " bytes past its first " +
-                                    std::to_string(file.text.size()) + " were not read");
+void report_ignored(const std::string& path, std::size_t read, std::size_t ignored,
+                    const char* kind, Problems& problems) {
+    if (ignored)
+        problems.add(path, "larger than " + std::string(kind) + " can be; the " +
+                               std::to_string(ignored) + " bytes past its first " +
+                               std::to_string(read) + " were not read");
 }
 
 CheckedFile checked(const Source& source) {
@@ -181,7 +183,8 @@ CheckReport check_files(const Source& persons, const Source& directories) {
     Problems problems(report.problems);
     TextLines warnings("");
     const std::vector<std::string_view> names = readable_names(directories.text);
-    const auto held = check_persons(checked(persons), names, problems, warnings);
+    const FileSpans person_bytes(persons.text);
+    const auto held = check_persons(persons.path, person_bytes, names, problems, warnings);
     check_directories(checked(directories), names, held, problems);
     problems.finish();
     report.warnings = warnings.lines();
@@ -206,23 +209,24 @@ int run_check(const std::string& dir, const std::string& year, std::FILE* out, s
                        directories, directories_why, kDirectoryFileLimit);
     const std::vector<std::string_view> names =
         directories_read ? readable_names(directories.text) : std::vector<std::string_view>{};
-    // The person file is mapped, not copied: every byte of it is judged
+    // The person file is read a chunk at a time: every byte of it is judged
     // once.
     const std::string persons_name = "mas" + year + ".rec";
     const std::string persons_path = dir + "/" + persons_name;
-    HeldBytes person_bytes;
+    FileSpans person_bytes;
     std::string why;
     std::optional<std::vector<bool>> held;
-    if (hold_bytes_at(lock.at(), lock.name_of(persons_name), persons_path, kPersonFileLimit,
-                      person_bytes, why)) {
-        const CheckedFile persons{persons_path, person_bytes.text, person_bytes.ignored};
-        report_ignored(persons, "a person file", problems);
-        held = check_persons(persons, names, problems, warnings);
+    if (person_bytes.open_at(lock.at(), lock.name_of(persons_name), persons_path, kPersonFileLimit,
+                             why)) {
+        report_ignored(persons_path, person_bytes.size(), person_bytes.ignored(), "a person file",
+                       problems);
+        held = check_persons(persons_path, person_bytes, names, problems, warnings);
     } else {
         report.problems.push_back(why);
     }
     if (directories_read) {
-        report_ignored(checked(directories), "a directory file", problems);
+        report_ignored(directories.path, directories.text.size(), directories.ignored,
+                       "a directory file", problems);
         check_directories(checked(directories), names, held, problems);
     } else {
         report.problems.push_back(directories_why);

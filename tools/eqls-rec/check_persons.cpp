@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "data/beside.hpp"
@@ -16,6 +19,7 @@
 #include "data/layout.hpp"
 #include "data/meeting_parts.hpp"
 #include "data/number_field.hpp"
+#include "file_spans.hpp"
 #include "first_holders.hpp"
 #include "profiles.hpp"
 #include "record_reading.hpp"
@@ -28,10 +32,10 @@ namespace {
 
 // False when the file is too short or its mark is wrong: its records then
 // mean nothing.
-bool check_header(const CheckedFile& file, const Extent& e, Problems& problems) {
+bool check_header(const CheckedFile& file, std::size_t size, const Extent& e, Problems& problems) {
     const std::string_view bytes = file.text;
     if (!e.has_header) {
-        problems.add(file.path, "too short to hold its header: " + std::to_string(bytes.size()) +
+        problems.add(file.path, "too short to hold its header: " + std::to_string(size) +
                                     " bytes, the header takes " + std::to_string(rec::kHeaderSize));
         return false;
     }
@@ -134,11 +138,6 @@ std::optional<Keys> sound(std::string_view record, const ValueMasks& masks) {
     return keys;
 }
 
-std::string_view record_at(std::string_view bytes, long r) {
-    return bytes.substr(static_cast<std::size_t>(rec::person_offset(static_cast<int>(r))),
-                        static_cast<std::size_t>(rec::kRecordSize));
-}
-
 // The name as the name lookup compares it: its bytes up to the NUL, which
 // may lie in the two bytes after the field.
 std::string_view looked_up_name(std::string_view record) {
@@ -168,53 +167,82 @@ struct RepeatedNames {
     }
 };
 
-// The whole records from record `from` up to record `to`.
-std::string_view records_between(std::string_view bytes, long from, long to) {
-    return bytes.substr(static_cast<std::size_t>(rec::person_offset(static_cast<int>(from))),
-                        static_cast<std::size_t>((to - from) * rec::kRecordSize));
-}
-
-// What the lookups of a record take from it: whether it is sound, and the
-// sizes and hashes of its identifier (from the record's start) and of its
-// name (from the name field's start), as the lookups compare them. Reading it
-// copies the name's bytes into same_names.
+// What the lookups of a record take from it: whether it is sound, whether it
+// is marked as both sexes, and the sizes and hashes of its identifier (from
+// the record's start) and of its name (from the name field's start), as the
+// lookups compare them. Reading it copies the bytes the lookups compare into
+// same_names and idnos: a record is read once, from a span of the file that
+// is gone by the time the record is looked up.
 struct Read {
     std::uint64_t idno_hash, name_hash;
     std::uint8_t idno_size, name_size;
-    bool sound;
+    bool sound, both_marks;
 };
 
-Read read_record(std::string_view bytes, RepeatedNames& same_names, long r) {
-    const std::string_view record = record_at(bytes, r);
+using IdnoBytes = std::array<char, 8>;
+
+Read read_record(const char* record_bytes, RepeatedNames& same_names, std::vector<IdnoBytes>& idnos,
+                 long r) {
+    const std::string_view record(record_bytes, static_cast<std::size_t>(rec::kRecordSize));
     char* const name = same_names.bytes[static_cast<std::size_t>(r)].data();
     std::memcpy(name, record.data() + rec::kFields[rec::NAME].offset, sizeof(RepeatedNames::Bytes));
+    std::memcpy(idnos[static_cast<std::size_t>(r)].data(), record.data(), sizeof(IdnoBytes));
     const auto keys = sound(record, value_masks(record.data()));
     const Keys k = keys ? *keys : Keys{identifier(record), looked_up_name(record)};
     // An identifier fits in the first word of its record, a name in the 32
     // bytes copied.
-    return {folded_hash_in<1>(record.data(), k.idno.size()), folded_hash_in<4>(name, k.name.size()),
-            static_cast<std::uint8_t>(k.idno.size()), static_cast<std::uint8_t>(k.name.size()),
-            keys.has_value()};
+    return {folded_hash_in<1>(record.data(), k.idno.size()),
+            folded_hash_in<4>(name, k.name.size()),
+            static_cast<std::uint8_t>(k.idno.size()),
+            static_cast<std::uint8_t>(k.name.size()),
+            keys.has_value(),
+            record[rec::kFields[rec::MALE_MARK].offset] != 0 &&
+                record[rec::kFields[rec::FEMALE_MARK].offset] != 0};
 }
 
 // From this many records on, records from the last back are read on
 // another processor while the first ones are checked.
 constexpr long kSplitRecords = 8192;
 
+// The records first..end-1 of the person file, read into buffer.
+const char* records_in(const FileSpans& bytes, long first, long end, char* buffer) {
+    return bytes
+        .span(static_cast<std::size_t>(rec::person_offset(static_cast<int>(first))),
+              static_cast<std::size_t>((end - first) * rec::kRecordSize), buffer)
+        .data();
+}
+
+// A buffer for one side's chunk of records.
+std::unique_ptr<char[]> chunk_buffer() {
+    return std::make_unique_for_overwrite<char[]>(
+        static_cast<std::size_t>(core::MeetingParts::kChunk * rec::kRecordSize));
+}
+
+// Waits, spinning, until flag holds a value other than unset, and gives it:
+// the wait is the other processor's last chunk or lookups, microseconds,
+// where sleeping and waking would cost more.
+long wait_for(const std::atomic<long>& flag, long unset) {
+    for (long value;; std::this_thread::yield())
+        for (int spin = 0; spin < 4096; ++spin)
+            if ((value = flag.load(std::memory_order_acquire)) != unset) return value;
+}
+
 // Checks the records the reader reads and gathers those that share a name
 // and those marked as both sexes; looks for the directory names in the
-// slices of every record present, a block of records right after it is
-// checked, while its bytes are still in the cache. The lookups go in record
-// order, as the first holder of a text is the first in the file; what they
-// take from each record of a big file is read beforehand on another
-// processor from the last record back, while the check reads its own from
-// the first on, until the two meet.
-void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
-                   RepeatedNames& same_names, core::HeldNames& held,
-                   std::vector<long>& both_marks) {
+// slices of every record present. The records are read a chunk at a time,
+// and a chunk is looked in while its bytes are in the cache. The lookups go
+// in record order, as the first holder of a text is the first in the file;
+// what they take from each record of a big file is read beforehand on
+// another processor from the last chunk back, while the check reads its own
+// from the first on, until the two meet. From there the names of the
+// records left are looked up beside, while the identifiers are here.
+std::vector<bool> check_records(const std::string& path, const FileSpans& bytes, const Extent& e,
+                                const std::vector<std::string>& directories, Problems& problems,
+                                RepeatedNames& same_names, std::vector<long>& both_marks) {
     const long readable = e.readable();
-    FirstHolders identifiers(static_cast<std::size_t>(readable), [&file](long r) {
-        return file.text.data() + rec::person_offset(static_cast<int>(r));
+    std::vector<IdnoBytes> idnos(static_cast<std::size_t>(readable));
+    FirstHolders identifiers(static_cast<std::size_t>(readable), [&idnos](long r) {
+        return idnos[static_cast<std::size_t>(r)].data();
     });
     FirstHolders names(static_cast<std::size_t>(readable), [&same_names](long r) {
         return same_names.bytes[static_cast<std::size_t>(r)].data();
@@ -224,70 +252,146 @@ void check_records(const CheckedFile& file, const Extent& e, Problems& problems,
     // Only the records read beside are written, by the processor that reads
     // them: the rest is never touched.
     const auto later = std::make_unique_for_overwrite<Read[]>(static_cast<std::size_t>(readable));
-    core::Beside beside;
-    if (readable >= kSplitRecords)
-        beside.start([&] {
-            for (auto [first, end] = parts.take(false); first < end;
-                 std::tie(first, end) = parts.take(false))
-                for (int r = first; r < end; ++r)
-                    later[static_cast<std::size_t>(r)] = read_record(file.text, same_names, r);
-        });
     // Each record is read kAhead records before it is looked up, so that its
-    // slots are fetched meanwhile. The records from mine_end on are read
-    // beside, once the front has no chunk left to take.
+    // slots are fetched meanwhile.
     constexpr long kAhead = 8;
-    std::array<Read, kAhead> ahead;
-    long mine_end = 0;
-    bool met = false;
-    const auto read_of = [&](long r) -> Read& {
-        return r < mine_end ? ahead[static_cast<std::size_t>(r % kAhead)]
-                            : later[static_cast<std::size_t>(r)];
-    };
-    const auto read_ahead = [&](long r) {
-        if (r == mine_end && !met) {
-            const int end = parts.take(true).second;
-            met = end == r;
-            if (met) beside.join();
-            mine_end = end;
-        }
-        Read& read = read_of(r);
-        if (r < mine_end) read = read_record(file.text, same_names, r);
-        identifiers.prefetch(read.idno_hash);
-        names.prefetch(read.name_hash);
-    };
-    const auto look_up = [&](long r) {
-        const Read& read = read_of(r);
-        const std::string_view record = record_at(file.text, r);
-        if (record[rec::kFields[rec::MALE_MARK].offset] != 0 &&
-            record[rec::kFields[rec::FEMALE_MARK].offset] != 0)
-            both_marks.push_back(r);
-        if (!read.sound) report_record(file.path, r, record, problems);
-        // The identifier search finds the first only.
-        const std::string_view idno(record.data(), read.idno_size);
-        if (const long first = identifiers.first_of(idno, read.idno_hash, r); first != r)
-            problems.add(file.path,
-                         record_label(r) + "idno: repeats record " + std::to_string(first) +
-                             ", letter case aside",
-                         r, "idno", "repeats");
+    // The name lookup of record r, its slot fetched kAhead records before.
+    const auto look_up_name = [&](long r, const Read& read) {
         // An empty name, or one that ends in a blank, the search field never sends.
-        const std::string_view name(record.data() + rec::kFields[rec::NAME].offset, read.name_size);
+        const std::string_view name(same_names.bytes[static_cast<std::size_t>(r)].data(),
+                                    read.name_size);
         if (name.empty() || name.back() == ' ') return;
         if (const long first = names.first_of(name, read.name_hash, r); first != r)
             same_names.chains.add(static_cast<int>(first), static_cast<int>(r));
     };
-    // Record r - kAhead is looked up before record r takes its place.
-    constexpr long kBlock = 256;  // records, 153 KB
-    for (long from = 0; from < readable; from += kBlock) {
-        const long to = std::min(readable, from + kBlock);
-        for (long r = from; r < to; ++r) {
-            if (r >= kAhead) look_up(r - kAhead);
-            read_ahead(r);
+    constexpr long kUnset = -1;
+    std::atomic<long> read_beside{kUnset};  // 1 once the records beside are read
+    std::atomic<long> names_from{kUnset};   // the first record whose name is looked up beside
+    // Where no other processor takes the work, it runs here as it starts and
+    // reads every record; the lookups are then all done here.
+    const std::thread::id starter = std::this_thread::get_id();
+    bool read_here = false;
+    std::optional<core::HeldNames> held_beside;
+    core::Beside beside;
+    if (readable >= kSplitRecords)
+        beside.start([&] {
+            held_beside.emplace(directories);
+            const auto buffer = chunk_buffer();
+            bool took = false;
+            for (auto [first, end] = parts.take(false); first < end;
+                 std::tie(first, end) = parts.take(false)) {
+                took = true;
+                const char* const chunk = records_in(bytes, first, end, buffer.get());
+                held_beside->look_in(
+                    {chunk, static_cast<std::size_t>((end - first) * rec::kRecordSize)});
+                for (int r = first; r < end; ++r)
+                    later[static_cast<std::size_t>(r)] =
+                        read_record(chunk + (r - first) * rec::kRecordSize, same_names, idnos, r);
+            }
+            // Where the front took every record, it looks them all up.
+            if (!took) return;
+            read_here = std::this_thread::get_id() == starter;
+            read_beside.store(1, std::memory_order_release);
+            if (read_here) return;
+            for (long r = wait_for(names_from, kUnset); r < readable; ++r) {
+                if (r + kAhead < readable)
+                    names.prefetch(later[static_cast<std::size_t>(r + kAhead)].name_hash);
+                look_up_name(r, later[static_cast<std::size_t>(r)]);
+            }
+        });
+    core::HeldNames held(directories);
+    const auto buffer = chunk_buffer();
+    // The records from mine_end on are read beside, once the front has no
+    // chunk left to take.
+    std::array<Read, kAhead> ahead;
+    long mine_first = 0, mine_end = 0;
+    const char* chunk = nullptr;
+    const auto read_of = [&](long r) -> const Read& {
+        return r < mine_end ? ahead[static_cast<std::size_t>(r % kAhead)]
+                            : later[static_cast<std::size_t>(r)];
+    };
+    // Reads record r, its chunk first where it starts one; false where the
+    // records from r on were read beside.
+    const auto read_ahead = [&](long r) {
+        if (r == mine_end) {
+            const int end = parts.take(true).second;
+            if (end == r) return false;
+            chunk = records_in(bytes, r, end, buffer.get());
+            held.look_in({chunk, static_cast<std::size_t>((end - r) * rec::kRecordSize)});
+            mine_first = r;
+            mine_end = end;
         }
-        held.look_in(records_between(file.text, from, to));
+        Read& read = ahead[static_cast<std::size_t>(r % kAhead)];
+        read = read_record(chunk + (r - mine_first) * rec::kRecordSize, same_names, idnos, r);
+        identifiers.prefetch(read.idno_hash);
+        names.prefetch(read.name_hash);
+        return true;
+    };
+    char record_buffer[rec::kRecordSize];
+    // What a record's read tells, and the identifier lookup.
+    const auto look_up = [&](long r) {
+        const Read& read = read_of(r);
+        if (read.both_marks) both_marks.push_back(r);
+        // A record with a problem is read again, to be told value by value.
+        if (!read.sound)
+            report_record(path, r,
+                          {records_in(bytes, r, r + 1, record_buffer),
+                           static_cast<std::size_t>(rec::kRecordSize)},
+                          problems);
+        // The identifier search finds the first only.
+        const std::string_view idno(idnos[static_cast<std::size_t>(r)].data(), read.idno_size);
+        if (const long first = identifiers.first_of(idno, read.idno_hash, r); first != r)
+            problems.add(path,
+                         record_label(r) + "idno: repeats record " + std::to_string(first) +
+                             ", letter case aside",
+                         r, "idno", "repeats");
+    };
+    // Record r - kAhead is looked up before record r takes its place.
+    long r = 0;
+    for (; r < readable; ++r) {
+        if (r >= kAhead) {
+            look_up(r - kAhead);
+            look_up_name(r - kAhead, read_of(r - kAhead));
+        }
+        if (!read_ahead(r)) break;
+    }
+    // The first record not looked up yet.
+    const long tail = std::max(0L, r == readable ? r - kAhead : r - kAhead + 1);
+    if (r == readable) {
+        for (long t = tail; t < readable; ++t) {
+            look_up(t);
+            look_up_name(t, read_of(t));
+        }
+    } else {
+        // The records read here and not yet looked up are read again from
+        // where the lookups beside take them.
+        for (long t = tail; t < r; ++t) later[static_cast<std::size_t>(t)] = read_of(t);
+        mine_end = tail;
+        wait_for(read_beside, kUnset);
+        if (!read_here) names_from.store(tail, std::memory_order_release);
+        for (long t = tail; t < readable; ++t) {
+            if (t + kAhead < readable) {
+                const Read& next = later[static_cast<std::size_t>(t + kAhead)];
+                identifiers.prefetch(next.idno_hash);
+                if (read_here) names.prefetch(next.name_hash);
+            }
+            look_up(t);
+            if (read_here) look_up_name(t, later[static_cast<std::size_t>(t)]);
+        }
     }
     beside.join();
-    for (long r = std::max(0L, readable - kAhead); r < readable; ++r) look_up(r);
-    held.look_in(records_between(file.text, readable, e.present));
+    // The records past the count are looked in all the same.
+    for (long first = readable; first < e.present; first += core::MeetingParts::kChunk) {
+        const long end = std::min(e.present, first + core::MeetingParts::kChunk);
+        held.look_in({records_in(bytes, first, end, buffer.get()),
+                      static_cast<std::size_t>((end - first) * rec::kRecordSize)});
+    }
+    std::vector<bool> found = held.held();
+    if (held_beside) {
+        const std::vector<bool> beside_found = held_beside->held();
+        for (std::size_t i = 0; i < found.size(); ++i) found[i] = found[i] || beside_found[i];
+    }
+    return found;
 }
 
 // One warning per name that more than one person holds, at the first of
@@ -341,17 +445,22 @@ void warn(const CheckedFile& file, const RepeatedNames& same_names,
 
 }  // namespace
 
-std::optional<std::vector<bool>> check_persons(const CheckedFile& file,
+std::optional<std::vector<bool>> check_persons(const std::string& path, const FileSpans& bytes,
                                                const std::vector<std::string_view>& directories,
                                                Problems& problems, TextLines& warnings) {
-    const Extent e = person_extent(file.text);
-    if (!check_header(file, e, problems)) return std::nullopt;
+    char header[rec::kHeaderSize];
+    const CheckedFile file{
+        path, bytes.span(0, std::min<std::size_t>(bytes.size(), rec::kHeaderSize), header),
+        bytes.ignored()};
+    const Extent e = person_extent(file.text, bytes.size());
+    if (!check_header(file, bytes.size(), e, problems)) return std::nullopt;
     RepeatedNames same_names(e.readable());
-    core::HeldNames held(std::vector<std::string>(directories.begin(), directories.end()));
     std::vector<long> both_marks;
-    check_records(file, e, problems, same_names, held, both_marks);
+    std::vector<bool> held = check_records(
+        path, bytes, e, std::vector<std::string>(directories.begin(), directories.end()), problems,
+        same_names, both_marks);
     warn(file, same_names, both_marks, warnings);
-    return held.held();
+    return held;
 }
 
 }  // namespace rectool

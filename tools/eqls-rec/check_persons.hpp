@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check_lines.hpp"
+#include "file_spans.hpp"
 
 namespace rectool {
 
@@ -16,7 +17,7 @@ namespace rectool {
 // person holds. Gives, for each directory name, whether a listing slice of a
 // whole record holds it; nullopt when the records mean nothing (no header, a
 // wrong mark).
-std::optional<std::vector<bool>> check_persons(const CheckedFile& file,
+std::optional<std::vector<bool>> check_persons(const std::string& path, const FileSpans& bytes,
                                                const std::vector<std::string_view>& directories,
                                                Problems& problems, TextLines& warnings);
 

@@ -23,24 +23,30 @@ FileKind file_kind(std::string_view bytes) {
 }
 
 namespace {
-Extent extent(std::string_view bytes, long header, long record, std::size_t count_at,
-              std::size_t count_width) {
+Extent extent(std::string_view bytes, std::size_t size, long header, long record,
+              std::size_t count_at, std::size_t count_width) {
     Extent e;
-    e.has_header = static_cast<long>(bytes.size()) >= header;
+    e.has_header = static_cast<long>(size) >= header;
     if (!e.has_header) return e;
     e.counted = rec::parse_count(bytes.substr(count_at, count_width));
-    e.present = rec::records_present(bytes.size(), header, record);
-    e.stray = static_cast<long>(bytes.size()) - header - e.present * record;
+    e.present = rec::records_present(size, header, record);
+    e.stray = static_cast<long>(size) - header - e.present * record;
     return e;
 }
 }  // namespace
 
 Extent person_extent(std::string_view bytes) {
-    return extent(bytes, rec::kHeaderSize, rec::kRecordSize, rec::kCountAt, rec::kCountDigits);
+    return person_extent(bytes, bytes.size());
+}
+
+Extent person_extent(std::string_view first_bytes, std::size_t size) {
+    return extent(first_bytes, size, rec::kHeaderSize, rec::kRecordSize, rec::kCountAt,
+                  rec::kCountDigits);
 }
 
 Extent directory_extent(std::string_view bytes) {
-    return extent(bytes, rec::kDirHeaderSize, rec::kDirRecordSize, 0, rec::kDirCountDigits);
+    return extent(bytes, bytes.size(), rec::kDirHeaderSize, rec::kDirRecordSize, 0,
+                  rec::kDirCountDigits);
 }
 
 }  // namespace rectool

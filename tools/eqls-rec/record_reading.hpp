@@ -1,6 +1,7 @@
 // Reading record files as the reader does, for dump and check.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "data/layout.hpp"
@@ -26,6 +27,9 @@ struct Extent {
     long readable() const { return counted < 0 ? 0 : rec::clamp_to_present(counted, present); }
 };
 Extent person_extent(std::string_view bytes);
+// The same from a file's first bytes, at least its header where it has one,
+// and its size.
+Extent person_extent(std::string_view first_bytes, std::size_t size);
 Extent directory_extent(std::string_view bytes);
 
 }  // namespace rectool

@@ -76,10 +76,10 @@ namespace {
 
 // The size of the regular file open as fd, or nullopt with the reason in why
 // when it is none or is refused for its size.
-std::optional<std::size_t> checked_size(const std::string& path, const Fd& fd,
-                                        const ReadLimit& limit, std::string& why) {
+std::optional<std::size_t> checked_size(const std::string& path, int fd, const ReadLimit& limit,
+                                        std::string& why) {
     struct stat st;
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
         why = path + ": " + std::strerror(errno);
         return std::nullopt;
     }
@@ -113,7 +113,7 @@ bool read_source_at(int dirfd, const std::string& name, const std::string& path,
     source.text.clear();
     source.ignored = 0;
     const Fd fd(open_input(dirfd, name));
-    const std::optional<std::size_t> checked = checked_size(path, fd, limit, why);
+    const std::optional<std::size_t> checked = checked_size(path, fd.get(), limit, why);
     if (!checked) return false;
     const std::size_t size = *checked;
     // One byte past the limit shows a file that grew since fstat.
@@ -144,11 +144,23 @@ bool read_source_at(int dirfd, const std::string& name, const std::string& path,
 bool map_source(const std::string& path, RecordFile& file, std::string& why,
                 const ReadLimit& limit) {
     const Fd fd(open_input(AT_FDCWD, path));
-    if (!checked_size(path, fd, limit, why)) return false;
+    if (!checked_size(path, fd.get(), limit, why)) return false;
     errno = 0;
     if (file.map(fd.get())) return true;
     why = path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be mapped");
     return false;
+}
+
+int open_source_at(int dirfd, const std::string& name, const std::string& path,
+                   const ReadLimit& limit, std::size_t& size, std::string& why) {
+    const int fd = open_input(dirfd, name);
+    const std::optional<std::size_t> checked = checked_size(path, fd, limit, why);
+    if (checked) {
+        size = *checked;
+        return fd;
+    }
+    if (fd >= 0) ::close(fd);
+    return -1;
 }
 
 bool hold_bytes(const std::string& path, const ReadLimit& limit, HeldBytes& held,

@@ -46,6 +46,12 @@ bool read_source(const std::string& path, Source& source, std::string& why, cons
 bool read_source_at(int dirfd, const std::string& name, const std::string& path, Source& source,
                     std::string& why, const ReadLimit& limit);
 
+// The file name in the folder open as dirfd, open for reading, checked as
+// read_source_at checks it, with its size; -1, with "path: reason" in why,
+// where that would fail. The caller closes it.
+int open_source_at(int dirfd, const std::string& name, const std::string& path,
+                   const ReadLimit& limit, std::size_t& size, std::string& why);
+
 // The file checked as read_source checks it (limit.refusal must name the
 // limit), then mapped into file instead of read: the profiles, megabytes
 // read once, are neither copied nor held in fresh memory. Bytes past the end
