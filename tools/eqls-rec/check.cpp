@@ -237,7 +237,7 @@ int run_check(const std::string& dir, const std::string& year, std::FILE* out, s
     std::fwrite(text.data(), 1, text.size(), out);
     // Standard error is unbuffered: the warnings and the closing line leave
     // in one write, not three a line.
-    std::string told = warnings.text();
+    std::string told = warnings.take_text();
     if (!report.problems.empty()) told += "eqls-rec: check: " + counted + "\n";
     std::fwrite(told.data(), 1, told.size(), err);
     return report.problems.empty() ? 0 : 1;

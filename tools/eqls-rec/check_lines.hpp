@@ -66,6 +66,8 @@ public:
         ends_.push_back(text_.size());
     }
     const std::string& text() const { return text_; }
+    // The text, taken out: a megabyte of warnings is written, not copied.
+    std::string take_text() { return std::move(text_); }
     // Each line without its prefix and its line feed.
     std::vector<std::string> lines() const {
         std::vector<std::string> lines;
