@@ -66,6 +66,12 @@ public:
         ends_.push_back(text_.size());
     }
     const std::string& text() const { return text_; }
+    // Appends the lines of other, whose prefix is this one's.
+    void append(const TextLines& other) {
+        const std::size_t at = text_.size();
+        text_ += other.text_;
+        for (const std::size_t end : other.ends_) ends_.push_back(at + end);
+    }
     // The text, taken out: a megabyte of warnings is written, not copied.
     std::string take_text() { return std::move(text_); }
     // Each line without its prefix and its line feed.

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -394,32 +395,31 @@ std::vector<bool> check_records(const std::string& path, const FileSpans& bytes,
     return found;
 }
 
-// One warning per name that more than one person holds, at the first of
-// its records, naming them all ("1, 4 and 9"), and one per record marked as
-// both sexes, in record order.
-void warn(const CheckedFile& file, const RepeatedNames& same_names,
-          const std::vector<long>& both_marks, TextLines& warnings) {
+// About the most bytes the warnings of names of which `names` are repeated
+// `repeats` times take: a name as quoted takes at most three bytes a byte, a
+// record number and its separator at most ten.
+std::size_t warning_bytes(const std::string& path, std::size_t names, std::size_t repeats) {
+    constexpr std::size_t kEach = 3 * core::kNameLookupBytes + 160;
+    return names * (kEach + path.size()) + (names + repeats) * 10;
+}
+
+// The warnings of the first holders of repeated names in firsts and of the
+// records marked as both sexes in marked, in record order.
+void warn_of(const std::string& path, const RepeatedNames& same_names, std::span<const int> firsts,
+             std::span<const long> marked, TextLines& warnings) {
     static constexpr std::string_view kName = ": name: warning: ", kIn = " is the name in records ",
                                       kReach =
                                           ", letter case aside; the name lookup reaches only the "
                                           "first";
     const NameChains& chains = same_names.chains;
-    std::vector<int> firsts;
-    for (int r = 0; r < static_cast<int>(same_names.bytes.size()); ++r)
-        if (chains.first_of_many(r)) firsts.push_back(r);
-    // A name as quoted takes at most three bytes a byte; a record number and
-    // its separator at most ten.
-    constexpr std::size_t kEach =
-        3 * core::kNameLookupBytes + 2 + kName.size() + kIn.size() + kReach.size() + 1;
-    warnings.reserve(firsts.size() * (kEach + file.path.size() + 32) +
-                     (firsts.size() + chains.repeats()) * 10);
-    auto marked = both_marks.begin();
+    warnings.reserve(warning_bytes(path, firsts.size(), chains.repeats()));
+    auto mark = marked.begin();
     const auto marks_up_to = [&](long last) {
-        for (; marked != both_marks.end() && *marked <= last; ++marked) {
+        for (; mark != marked.end() && *mark <= last; ++mark) {
             std::string& line = warnings.open();
-            line += file.path;
+            line += path;
             line += ": ";
-            line += record_label(*marked);
+            line += record_label(*mark);
             line +=
                 "female_mark: warning: male_mark is set too; the card and the listing show "
                 "both marks";
@@ -430,7 +430,7 @@ void warn(const CheckedFile& file, const RepeatedNames& same_names,
         // A record's name comes before its marks.
         marks_up_to(r - 1);
         std::string& line = warnings.open();
-        line += file.path;
+        line += path;
         line += ": record ";
         append_number(line, r);
         line += kName;
@@ -441,6 +441,39 @@ void warn(const CheckedFile& file, const RepeatedNames& same_names,
         warnings.close();
     }
     marks_up_to(std::numeric_limits<long>::max());
+}
+
+// From this many repeated names on, the later half of their warnings is
+// written beside.
+constexpr std::size_t kSplitWarnings = 1024;
+
+// One warning per name that more than one person holds, at the first of
+// its records, naming them all ("1, 4 and 9"), and one per record marked as
+// both sexes, in record order: a megabyte of them, for thousands of names,
+// written in two halves at once.
+void warn(const std::string& path, const RepeatedNames& same_names,
+          const std::vector<long>& both_marks, TextLines& warnings) {
+    std::vector<int> firsts;
+    for (int r = 0; r < static_cast<int>(same_names.bytes.size()); ++r)
+        if (same_names.chains.first_of_many(r)) firsts.push_back(r);
+    if (firsts.size() < kSplitWarnings) {
+        warn_of(path, same_names, firsts, both_marks, warnings);
+        return;
+    }
+    const std::span<const int> all(firsts);
+    const std::size_t half = firsts.size() / 2;
+    // The marks before the later half's first name go with the first half.
+    const auto split = std::lower_bound(both_marks.begin(), both_marks.end(), firsts[half]);
+    const auto split_at = static_cast<std::size_t>(split - both_marks.begin());
+    const std::span<const long> marks(both_marks);
+    warnings.reserve(warning_bytes(path, firsts.size(), same_names.chains.repeats()));
+    TextLines later("");
+    core::Beside beside;
+    beside.start(
+        [&] { warn_of(path, same_names, all.subspan(half), marks.subspan(split_at), later); });
+    warn_of(path, same_names, all.first(half), marks.first(split_at), warnings);
+    beside.join();
+    warnings.append(later);
 }
 
 }  // namespace
@@ -459,7 +492,7 @@ std::optional<std::vector<bool>> check_persons(const std::string& path, const Fi
     std::vector<bool> held = check_records(
         path, bytes, e, std::vector<std::string>(directories.begin(), directories.end()), problems,
         same_names, both_marks);
-    warn(file, same_names, both_marks, warnings);
+    warn(path, same_names, both_marks, warnings);
     return held;
 }
 
