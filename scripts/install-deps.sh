@@ -76,6 +76,7 @@ test_tools=(
     "libgmock-dev|header gmock/gmock.h"
     "tmux|have tmux"
     "python3|have python3"
+    "strace|have strace"
     "ncurses-bin|have tic"
     "xterm|have xterm"
     "xvfb|have Xvfb"
