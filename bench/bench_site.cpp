@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,40 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+void remove(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
+// The commands' times, run in turn after one round that only warms up;
+// before each run, untimed, its preparation.
+struct Timed {
+    std::vector<std::string> command;
+    std::function<bool()> before;
+};
+bool timed_runs(const std::vector<Timed>& runs, const std::string& err_path,
+                std::vector<std::vector<double>>& ms, std::string& failed) {
+    ms.assign(runs.size(), {});
+    for (int round = 0; round <= kRounds; ++round)
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            const std::size_t i = (k + static_cast<std::size_t>(round)) % runs.size();
+            const bench::Outcome o =
+                runs[i].before() ? bench::run_process(runs[i].command, err_path) : bench::Outcome{};
+            if (!o.done) {
+                failed = runs[i].command[0] + " failed; see " + err_path + "\n";
+                return false;
+            }
+            if (round > 0) ms[i].push_back(o.ms);
+        }
+    return true;
+}
+
+// site as a publisher waits for it beside hugo rendering the same pages into
+// a fresh destination with a fresh cache, both on the same file system: a
+// first publication (no --out yet), and a new year's data over the previous
+// site (every page changes: runs alternate between the pair of 98 and one
+// built from the same CSV as 99, each over the other's site). Nothing but
+// the user's folders stays from one run to the next.
 std::string site_beside_hugo(const bench::GeneratedFiles& files, const std::string& site,
                              const std::string& out) {
     std::string why;
@@ -61,27 +96,64 @@ std::string site_beside_hugo(const bench::GeneratedFiles& files, const std::stri
     std::istringstream names(rec_output({"dump", files.folder() + "/sub98.rec"}, why));
     for (std::string name; std::getline(names, name);) directories.push_back(name);
     const std::string source = files.folder() + "/hugo";
-    if (csv.empty() || !bench::write_hugo_source(csv, directories, source, why))
+    const std::string next_year = files.folder() + "/year99";
+    if (csv.empty() || !bench::write_hugo_source(csv, directories, source, why) ||
+        bench::run_rec({"build", files.profiles(), "--year", "99", "--out", next_year},
+                       bench::null_stream(), why) != 0)
         return "site beside hugo: cannot prepare: " + why + "\n";
-    const std::vector<std::vector<std::string>> commands = {
-        {EQLS_REC_PROGRAM, "site", files.folder(), "98", "--out", site},
-        {"hugo", "--source", source, "--destination", out + "/hugo-out", "--quiet"},
-    };
-    std::vector<double> ms[2];
+    const std::string hugo_out = out + "/hugo-out", hugo_cache = out + "/hugo-cache";
     const std::string err_path = files.folder() + "/site.err";
-    for (int round = 0; round <= kRounds; ++round)
-        for (std::size_t k = 0; k < commands.size(); ++k) {
-            const bench::Outcome o = bench::run_process(commands[(k + round) % 2], err_path);
-            if (!o.done) return commands[(k + round) % 2][0] + " failed; see " + err_path + "\n";
-            if (round > 0) ms[(k + round) % 2].push_back(o.ms);
-        }
-    bench::figures()["process:site"] = median(ms[0]);
-    bench::figures()["process:site:peer"] = median(ms[1]);
-    char line[512];
-    std::snprintf(
-        line, sizeof line, "%-30s %11s %9s %7s %6s  %s\n%-30s %11.2f %9.2f %7.2f %6.2f  %s\n",
-        "command", "eqls-rec ms", "peer ms", "ratio", "limit", "peer", "site", median(ms[0]),
-        median(ms[1]), median(ms[0]) / median(ms[1]), 0.2, "hugo (template in bench/hugo)");
+    const auto site_of = [&](const std::string& pair, const char* year) {
+        return std::vector<std::string>{EQLS_REC_PROGRAM, "site", pair, year, "--out", site};
+    };
+    const Timed hugo{{"hugo", "--source", source, "--destination", hugo_out, "--cacheDir",
+                      hugo_cache, "--quiet"},
+                     [&] {
+                         remove(hugo_out);
+                         remove(hugo_cache);
+                         remove(source + "/resources");
+                         return true;
+                     }};
+    const Timed first{site_of(files.folder(), "98"), [&] {
+                          remove(site);
+                          return true;
+                      }};
+    // Each run over the other year's site, made untimed where the run before
+    // did not leave it.
+    std::string held;
+    const auto over = [&](const std::string& pair, const std::string& year,
+                          const std::string& other_pair, const std::string& other) {
+        return Timed{site_of(pair, year.c_str()), [&, year, other_pair, other] {
+                         const bool ready =
+                             held == other ||
+                             bench::run_process(site_of(other_pair, other.c_str()), err_path).done;
+                         held = year;
+                         return ready;
+                     }};
+    };
+    std::vector<std::vector<double>> fresh, replacing;
+    std::string failed;
+    if (!timed_runs({first, hugo}, err_path, fresh, failed) ||
+        !timed_runs({over(files.folder(), "98", next_year, "99"), hugo,
+                     over(next_year, "99", files.folder(), "98")},
+                    err_path, replacing, failed))
+        return failed;
+    remove(site);  // the browser's rows read the site of 98, made anew
+    const double site_ms = median(fresh[0]), hugo_ms = median(fresh[1]);
+    std::vector<double> both = replacing[0];
+    both.insert(both.end(), replacing[2].begin(), replacing[2].end());
+    const double over_ms = median(both), hugo_again_ms = median(replacing[1]);
+    bench::figures()["process:site"] = site_ms;
+    bench::figures()["process:site:peer"] = hugo_ms;
+    bench::figures()["process:site over a new year"] = over_ms;
+    char line[768];
+    std::snprintf(line, sizeof line,
+                  "%-30s %11s %9s %7s %6s  %s\n%-30s %11.2f %9.2f %7.2f %6.2f  %s\n"
+                  "%-30s %11.2f %9.2f %7.2f %6s  %s\n",
+                  "command", "eqls-rec ms", "peer ms", "ratio", "limit", "peer",
+                  "site, first publication", site_ms, hugo_ms, site_ms / hugo_ms, 0.2,
+                  "hugo (template in bench/hugo)", "site over last year's site", over_ms,
+                  hugo_again_ms, over_ms / hugo_again_ms, "-", "hugo, fresh destination");
     return line;
 }
 
