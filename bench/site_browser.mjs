@@ -44,7 +44,10 @@ async function time(body, arg) {
 
 try {
     console.log(`site:index KB ${(await loaded(`file://${site}/index.html`)).toFixed(1)}`);
-    const cards = readdirSync(`${site}/p`).map((f) => [statSync(`${site}/p/${f}`).size, f]).sort((a, b) => b[0] - a[0]);
+    const cards = readdirSync(`${site}/p`, { recursive: true })
+        .filter((f) => f.endsWith('.html'))
+        .map((f) => [statSync(`${site}/p/${f}`).size, f])
+        .sort((a, b) => b[0] - a[0]);
     console.log(`site:card KB ${(await loaded(`file://${site}/p/${cards[0][1]}`)).toFixed(1)}`);
 
     await page.goto(`file://${site}/index.html?${query}`);

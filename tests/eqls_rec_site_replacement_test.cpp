@@ -90,19 +90,24 @@ TEST(EqlsRecSiteReplacement, StoppedAtEachStepLeavesOneSiteWhole) {
 TEST(EqlsRecSiteReplacement, AFullDiskLeavesTheOldSiteAndNothingBeside) {
     // The disk full at the first or a later write of the process (strace;
     // these come before a second thread starts, whose start writes too under
-    // the sanitizers), and at the site's last files, written by the threads
-    // (the test hook, which counts only the site's files).
+    // the sanitizers), at the site's last files, written by the threads (the
+    // test hook, which counts only the site's files), and where a file system
+    // that allocates late first finds the disk full: the sync of a file.
     const struct {
         std::vector<std::string> env, wrapper;
+        const char* message;
     } cases[] = {
         {{},
-         {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=write:error=ENOSPC:when=1",
-          "--"}},
+         {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=write:error=ENOSPC:when=1", "--"},
+         "eqls-rec: site: web: writing "},
         {{},
-         {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=write:error=ENOSPC:when=3",
-          "--"}},
-        {{"EQLS_REC_TEST_FAULT=site-write:ENOSPC:7"}, {}},
-        {{"EQLS_REC_TEST_FAULT=site-write:ENOSPC:8"}, {}},
+         {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=write:error=ENOSPC:when=3", "--"},
+         "eqls-rec: site: web: writing "},
+        {{"EQLS_REC_TEST_FAULT=site-write:ENOSPC:7"}, {}, "eqls-rec: site: web: writing "},
+        {{"EQLS_REC_TEST_FAULT=site-write:ENOSPC:8"}, {}, "eqls-rec: site: web: writing "},
+        {{},
+         {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsync:error=ENOSPC:when=2", "--"},
+         "eqls-rec: site: web: syncing "},
     };
     for (const auto& c : cases) {
         const std::string what = c.env.empty() ? c.wrapper[6] : c.env[0];
@@ -111,7 +116,7 @@ TEST(EqlsRecSiteReplacement, AFullDiskLeavesTheOldSiteAndNothingBeside) {
         const Finished full = rectest::run(site("new", c.env, c.wrapper));
         EXPECT_EQ(full.status, 1) << what;
         EXPECT_NE(full.err.find(": No space left on device\n"), std::string::npos) << full.err;
-        EXPECT_EQ(full.err.rfind("eqls-rec: site: web: writing ", 0), 0u) << full.err;
+        EXPECT_EQ(full.err.rfind(c.message, 0), 0u) << full.err;
         EXPECT_EQ(site_in_web(), "the old site") << what;
         EXPECT_EQ(left_beside(), std::set<std::string>{}) << what;
     }
@@ -172,24 +177,28 @@ ino_t inode_of(const std::string& path) {
 TEST(EqlsRecSiteReplacement, KeepsThePagesThatAreAsTheyWere) {
     test::TempDir dir;
     old_site_in_web();
-    const ino_t anna = inode_of("web/p/980001.html"), ben = inode_of("web/p/980002.html");
-    const std::string ben_before = slurp("web/p/980002.html");
+    const std::string anna_card = "web/" + rectest::card_in("web", "980001"),
+                      ben_card = "web/" + rectest::card_in("web", "980002");
+    ASSERT_NE(anna_card, "web/");
+    ASSERT_NE(ben_card, "web/");
+    const ino_t anna = inode_of(anna_card), ben = inode_of(ben_card);
+    const std::string ben_before = slurp(ben_card);
     // Ben moves; Anna's page is the same file, Ben's a new one.
     spit("p.csv", "idno,name,city\n980001,Anna,Lima\n980002,Ben,Puno\n");
     ASSERT_EQ(rectest::call({"build", "p.csv", "--year", "98", "--out", "pair"}).status, 0);
     ASSERT_EQ(rectest::run(site("old")).status, 0);
     EXPECT_EQ(site_in_web(), "the old site");
-    EXPECT_EQ(inode_of("web/p/980001.html"), anna);
-    EXPECT_NE(inode_of("web/p/980002.html"), ben);
-    EXPECT_NE(slurp("web/p/980002.html"), ben_before);
-    EXPECT_NE(slurp("web/p/980002.html").find("Puno"), std::string::npos);
+    EXPECT_EQ(inode_of(anna_card), anna);
+    EXPECT_NE(inode_of(ben_card), ben);
+    EXPECT_NE(slurp(ben_card), ben_before);
+    EXPECT_NE(slurp(ben_card).find("Puno"), std::string::npos);
     // A page linked from elsewhere too is written anew: the other name could
     // change it under the site.
-    ASSERT_EQ(::link("web/p/980001.html", "elsewhere"), 0);
+    ASSERT_EQ(::link(anna_card.c_str(), "elsewhere"), 0);
     ASSERT_EQ(rectest::run(site("old")).status, 0);
-    EXPECT_NE(inode_of("web/p/980001.html"), anna);
+    EXPECT_NE(inode_of(anna_card), anna);
     EXPECT_EQ(inode_of("elsewhere"), anna);
-    EXPECT_EQ(slurp("web/p/980001.html"), slurp("elsewhere"));
+    EXPECT_EQ(slurp(anna_card), slurp("elsewhere"));
     std::filesystem::remove("elsewhere");
     EXPECT_EQ(left_beside(), std::set<std::string>{});
 }

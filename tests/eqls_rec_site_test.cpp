@@ -139,8 +139,10 @@ TEST(EqlsRecSite, WritesHostileValuesAsText) {
     test::TempDir dir;
     ASSERT_EQ(site_of(kHostile), 0);
     const auto files = site_files("web");
-    ASSERT_TRUE(files.count("p/98_a001.html"));
-    ASSERT_TRUE(files.count("p/98a002.html"));
+    const std::string first = rectest::card_in("web", "98A001"),
+                      second = rectest::card_in("web", "98a002");
+    ASSERT_TRUE(files.count(first)) << first;
+    ASSERT_TRUE(files.count(second)) << second;
     for (const auto& [path, text] : files) {
         if (path == "find.js" || path == ".eqls-site") continue;
         // No value opens an element: the only script is index.html's find.js.
@@ -151,15 +153,14 @@ TEST(EqlsRecSite, WritesHostileValuesAsText) {
         for (const char* raw : {"<script", "</script", "<img", "<b>", "href=\"javascript"})
             EXPECT_EQ(rest.find(raw), std::string::npos) << path << " holds " << raw;
     }
-    const std::string& card = files.at("p/98_a001.html");
+    const std::string& card = files.at(first);
     EXPECT_NE(card.find("<dd>&lt;script&gt;alert(1)&lt;/script&gt;</dd>"), std::string::npos);
     EXPECT_NE(card.find("<dd>&lt;/script&gt;</dd>"), std::string::npos);
     EXPECT_NE(card.find("<dd>javascript:alert(1)<br>&lt;img src=x&gt;</dd>"), std::string::npos)
         << card;
     EXPECT_EQ(card.find("mailto:"), std::string::npos);
     EXPECT_EQ(card.find("href=\"javascript"), std::string::npos);
-    EXPECT_NE(files.at("p/98a002.html").find("<a href=\"mailto:anna@example.org\">"),
-              std::string::npos);
+    EXPECT_NE(files.at(second).find("<a href=\"mailto:anna@example.org\">"), std::string::npos);
     // The data holds the folded values as strings no script element ends in.
     const std::string& data = files.at("data/1.js");
     EXPECT_NE(data.find("\"\\u003c/SCRIPT\\u003e\""), std::string::npos) << data;
@@ -194,7 +195,7 @@ TEST(EqlsRecSite, CardsHoldWhatShowPrints) {
                       "980001,Anna Smith,34,X,165,58,Peru,Lima,Teacher,Latina,"
                       "anna@example.org,PO Box 9,Line one.,Line three.,AUX\n"),
               0);
-    const std::string page = slurp("web/p/980001.html");
+    const std::string page = slurp("web/" + rectest::card_in("web", "980001"));
     EXPECT_EQ(card_lines(page),
               "NAME=Anna Smith\n"
               "REFERENCE NO.=98-980001\n"
@@ -341,9 +342,13 @@ TEST(EqlsRecSite, ListingRowsAreListsCsvRows) {
                         "scope=\"col\">city</th></tr></thead>"),
               std::string::npos)
         << page;
-    EXPECT_NE(page.find("<tr><td class=\"n\">1</td><td><a href=\"../p/980001.html\">Al</a></td>"
+    EXPECT_NE(page.find("<tr><td class=\"n\">1</td><td><a href=\"../" +
+                        rectest::card_in("web", "980001") +
+                        "\">Al</a></td>"
                         "<td>980001</td><td>41</td><td>X</td><td></td><td>Cusco</td></tr>\n"
-                        "<tr><td class=\"n\">2</td><td><a href=\"../p/980002.html\">Bea "
+                        "<tr><td class=\"n\">2</td><td><a href=\"../" +
+                        rectest::card_in("web", "980002") +
+                        "\">Bea "
                         "&lt;B&gt;</a></td><td>980002</td><td>30</td><td></td><td>X</td>"
                         "<td>Lima</td></tr>"),
               std::string::npos)

@@ -59,6 +59,22 @@ inline std::set<std::string> files_in(const std::string& dir) {
     return names;
 }
 
+// The card of idno in the site folder site, by the link its names pages give
+// (p/..., from the site's top), or empty when no names page links it.
+inline std::string card_in(const std::string& site, const std::string& idno) {
+    const std::string before = "<li data-idno=\"" + idno + "\"><a href=\"../";
+    for (int page = 1;; ++page) {
+        const std::string path = site + "/names/" + std::to_string(page) + ".html";
+        if (!std::filesystem::exists(path)) return "";
+        const std::string text = slurp(path);
+        const std::size_t at = text.find(before);
+        if (at != std::string::npos) {
+            const std::size_t start = at + before.size();
+            return text.substr(start, text.find('"', start) - start);
+        }
+    }
+}
+
 inline std::string bytes(const std::vector<unsigned char>& v) {
     return {v.begin(), v.end()};
 }

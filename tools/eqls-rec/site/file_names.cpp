@@ -1,5 +1,7 @@
 #include "site/file_names.hpp"
 
+#include <cstdint>
+
 namespace rectool::site {
 
 std::string file_stem(std::string_view idno) {
@@ -20,6 +22,17 @@ std::string file_stem(std::string_view idno) {
     }
     // An empty identifier still names a file.
     return stem.empty() ? "-" : stem;
+}
+
+std::string card_folder_name(int folder) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    return {kHex[(folder >> 4) & 15], kHex[folder & 15]};
+}
+
+std::string card_folder(std::string_view stem) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (char c : stem) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return card_folder_name(static_cast<int>(hash % kCardFolders));
 }
 
 std::string FileStems::take(std::string_view idno) {

@@ -1,6 +1,6 @@
-// Work split over the processors the process may use, at most three: the
-// site's thousands of files are created and removed faster side by side,
-// each file system call of one thread waiting while another's runs.
+// Work split over the processors the process may use, at most three unless
+// told: the site's thousands of files are created and removed faster side by
+// side, each file system call of one thread waiting while another's runs.
 #pragma once
 
 #include <sched.h>
@@ -12,14 +12,17 @@
 
 namespace rectool::site {
 
-// Calls work(part, parts) for each part from 0, part 0 on this thread.
+// Calls work(part, parts) for each part from 0, part 0 on this thread. Work
+// that mostly waits for the disk (syncs) takes up to most threads whatever
+// the processors, since its threads wait side by side.
 template <typename Work>
-void in_parallel(std::size_t items, Work work) {
+void in_parallel(std::size_t items, Work work, std::size_t most = 3, bool waits = false) {
     cpu_set_t cpus;
     const int usable = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
     // Below a few hundred items a thread costs more than it saves.
     const std::size_t parts = std::clamp<std::size_t>(
-        std::min<std::size_t>(static_cast<std::size_t>(usable), items / 256), 1, 3);
+        std::min<std::size_t>(waits ? most : static_cast<std::size_t>(usable), items / 256), 1,
+        most);
     std::vector<std::thread> others;
     for (std::size_t p = 1; p < parts; ++p)
         others.emplace_back([&work, p, parts] { work(p, parts); });

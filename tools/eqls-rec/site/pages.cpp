@@ -11,7 +11,7 @@ namespace rectool::site {
 namespace {
 
 // The page's head, from doctype to the opening of main; up is "../" for a
-// page in a sub-folder.
+// page in a sub-folder, "../../" for a card (p/XX/).
 void head(std::string& out, const std::string& title, const std::string& heading, const char* up,
           const SiteOptions& o, const char* main_class = nullptr) {
     out +=
@@ -279,7 +279,7 @@ void card_page(std::string_view record, const std::string& title, const SiteOpti
         }
         dl += "</dd>\n";
     }
-    head(out, title, name.empty() ? reference : name, "../", o, "screen");
+    head(out, title, name.empty() ? reference : name, "../../", o, "screen");
     out += "<div class=\"frame\"><h1>";
     append_html(out, name.empty() ? reference : name);
     out += "</h1>\n<p id=\"idno\">";

@@ -38,7 +38,7 @@ std::string field_utf8(const char* record, rec::FieldId id) {
 }
 
 // The persons in the pick list's order, with their card pages' stems, and
-// each record's stem.
+// each record's stem; a stem is the card's path in p/ without ".html".
 std::vector<SitePerson> persons_in_order(const core::Persons& persons,
                                          std::vector<std::string>& stems) {
     FileStems taken;
@@ -47,7 +47,8 @@ std::vector<SitePerson> persons_in_order(const core::Persons& persons,
     for (int r = 0; r < persons.total; ++r) {
         core::read_person(persons, r, record);
         const std::string_view idno(record, rec::kFields[rec::IDNO].room);
-        stems[static_cast<std::size_t>(r)] = taken.take(idno.substr(0, idno.find('\0')));
+        const std::string stem = taken.take(idno.substr(0, idno.find('\0')));
+        stems[static_cast<std::size_t>(r)] = card_folder(stem) + "/" + stem;
     }
     std::vector<SitePerson> order;
     for (int r : core::find_persons(persons, {})) {
@@ -137,7 +138,10 @@ bool write_cards(Site& s, const std::vector<char>& records, Writer& w) {
         for (std::size_t r = first; r < end && ok; ++r) {
             card_page(std::string_view(&records[r * rec::kRecordSize], rec::kRecordSize), s.title,
                       s.options, own.buffer());
-            if (!own.put("p", s.stems[r] + ".html")) ok = false;
+            const std::string& stem = s.stems[r];
+            const std::size_t slash = stem.find('/');
+            if (!own.put("p/" + stem.substr(0, slash), stem.substr(slash + 1) + ".html"))
+                ok = false;
         }
     });
     return ok;
@@ -214,7 +218,9 @@ int run(const Parsed& p, std::FILE*, std::FILE* err) {
     int signal = 0;
     {
         SiteFolder folder;
-        const bool opened = folder.open(out, {"names", "d", "p", "data"}, why);
+        std::vector<std::string> folders = {"names", "d", "p", "data"};
+        for (int f = 0; f < kCardFolders; ++f) folders.push_back("p/" + card_folder_name(f));
+        const bool opened = folder.open(out, folders, why);
         if (!opened) std::fprintf(err, "eqls-rec: site: %s\n", why.c_str());
         Writer writer(folder, err);
         if (!opened || !write_site(s, writer)) {

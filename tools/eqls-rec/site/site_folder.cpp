@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "fault_hook.hpp"
 #include "make_folder.hpp"
 #include "site/folder_tree.hpp"
+#include "site/in_parallel.hpp"
 
 namespace rectool::site {
 namespace {
@@ -130,6 +132,7 @@ bool SiteFolder::open(const std::string& out, const std::vector<std::string>& fo
         folders_.push_back({f, fd, old_fd});
     }
     folders_.push_back({"", temp_fd_, old_fd_});
+    for (std::size_t i = 0; i < folders_.size(); ++i) by_name_.emplace(folders_[i].name, i);
     return true;
 }
 
@@ -154,9 +157,8 @@ bool SiteFolder::same_as_before(const Folder& f, const std::string& name, std::s
 }
 
 const SiteFolder::Folder* SiteFolder::subfolder(std::string_view folder) const {
-    for (const Folder& f : folders_)
-        if (f.name == folder) return &f;
-    return nullptr;
+    const auto at = by_name_.find(folder);
+    return at == by_name_.end() ? nullptr : &folders_[at->second];
 }
 
 bool SiteFolder::write(std::string_view folder, std::string_view name, std::string_view bytes,
@@ -169,9 +171,12 @@ bool SiteFolder::write(std::string_view folder, std::string_view name, std::stri
         listed_ += path + "\n";
         return true;
     }
-    const int fd =
-        ::openat(f ? f->fd : -1, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (!f) return fail(why, "writing " + path + ": no such folder in the site");
+    const int fd = ::openat(f->fd, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     bool ok = fd >= 0 && !injected_failure() && write_all(fd, bytes);
+    // Only a request to start writing it out, so that finish's sync of this
+    // file waits for little; its failure, if any, is that sync's to report.
+    if (ok) (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     const int error = errno;
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (!ok) {
@@ -180,13 +185,40 @@ bool SiteFolder::write(std::string_view folder, std::string_view name, std::stri
     }
     const std::lock_guard<std::mutex> hold(listing_);
     listed_ += path + "\n";
+    written_.push_back({f->fd, path});
     return true;
 }
 
 bool SiteFolder::finish(std::string& why) {
     if (!write("", kMarker, listed_, why)) return false;
-    // One sync of the file system, not one per file: the files are many.
-    if (::syncfs(temp_fd_) != 0 || ::fsync(temp_fd_) != 0) return fail(why, reason());
+    // Only what the site wrote is synced, not the whole file system (other
+    // users' data too). The first sync commits the file system's journal for
+    // all the files, whose writing has begun as each was written; the others
+    // then wait for little, though each still has the disk flush its cache:
+    // eight at once take about half the time one thread does. The files
+    // linked from the old site were synced by the run that wrote them.
+    std::atomic<bool> ok = true;
+    std::mutex failing;
+    in_parallel(
+        written_.size(),
+        [&](std::size_t part, std::size_t parts) {
+            const auto [first, end] = share(written_.size(), part, parts);
+            for (std::size_t i = first; i < end && ok; ++i) {
+                const auto& [dirfd, path] = written_[i];
+                const char* name = path.c_str() + path.rfind('/') + 1;
+                const int fd = ::openat(dirfd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                if (fd >= 0 && ::fsync(fd) == 0 && ::close(fd) == 0) continue;
+                const std::string what = "syncing " + path + ": " + reason();
+                if (fd >= 0) ::close(fd);
+                const std::lock_guard<std::mutex> hold(failing);
+                if (ok.exchange(false)) why = out_ + ": " + what;
+            }
+        },
+        8, true);
+    if (!ok) return false;
+    for (const Folder& f : folders_)
+        if (::fsync(f.fd) != 0)
+            return fail(why, "syncing " + (f.name.empty() ? "." : f.name + "/") + ": " + reason());
     return true;
 }
 

@@ -5,9 +5,12 @@
 // --out that holds anything else, or is a symbolic link, is refused.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rectool::site {
@@ -29,7 +32,8 @@ public:
     // name. False with why (the disk full, say). Threads may write at once.
     bool write(std::string_view folder, std::string_view name, std::string_view bytes,
                std::string& why);
-    // Writes the marker and syncs everything. False with why.
+    // Writes the marker and syncs the files written and the folders. False
+    // with why.
     bool finish(std::string& why);
     // Exchanges the finished folder with the old site, which is then removed.
     // False with why, the old site then in place.
@@ -55,9 +59,12 @@ private:
     int parent_ = -1;   // the folder that holds --out
     int temp_fd_ = -1;
     std::vector<Folder> folders_;
-    int old_fd_ = -1;  // the old site, while it is read
+    std::map<std::string, std::size_t, std::less<>> by_name_;  // into folders_
+    int old_fd_ = -1;                                          // the old site, while it is read
     std::mutex listing_;
     std::string listed_;  // the marker's lines
+    // The files written (not linked): their folder's descriptor and path.
+    std::vector<std::pair<int, std::string>> written_;
     bool done_ = false;
 };
 
