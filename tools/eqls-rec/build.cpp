@@ -1,5 +1,7 @@
 #include "build.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -152,6 +154,10 @@ bool make_record_files(const SourceText& profiles, const std::optional<Source>& 
 }
 
 int run_build(const BuildRequest& request, std::FILE* err) {
+    // The replaced files' pages are freed on another processor while this
+    // one frees the build's own memory: made first, it is joined last.
+    core::Beside freeing;
+    std::vector<int> replaced;
     std::string why;
     RecordFile profiles;
     std::optional<Source> names;
@@ -207,7 +213,12 @@ int run_build(const BuildRequest& request, std::FILE* err) {
     const std::vector<NewFile> pair{
         {"mas" + request.year + ".rec", &files.persons, files.persons_written, files.persons_hash},
         {"sub" + request.year + ".rec", &files.directories}};
-    if (!replace_files(request.out_dir, lock.fd(), pair, why, err)) {
+    const bool done = replace_files(request.out_dir, lock.fd(), pair, why, err, &replaced);
+    if (!replaced.empty())
+        freeing.start([replaced] {
+            for (const int fd : replaced) ::close(fd);
+        });
+    if (!done) {
         std::fprintf(err, "eqls-rec: %s\n", why.c_str());
         return 1;
     }

@@ -81,16 +81,23 @@ bool undo(int dirfd, const std::vector<JournalEntry>& entries) {
 
 // The old files' second names and then the journal: the replacement is over.
 // False, with errno set and the names that stay in left, when one stays.
+// With held, each old file is opened there before its name goes.
 bool close_journal(int dirfd, const std::vector<JournalEntry>& entries,
-                   std::vector<std::string>* left = nullptr) {
+                   std::vector<std::string>* left = nullptr, std::vector<int>* held = nullptr) {
     int error = 0;
     const auto remove = [&](const std::string& name) {
         if (unlink_in(dirfd, name) == 0 || errno == ENOENT) return;
         error = errno;
         if (left) left->push_back(name);
     };
-    for (const JournalEntry& e : entries)
-        if (e.old != "-") remove(e.old);
+    for (const JournalEntry& e : entries) {
+        if (e.old == "-") continue;
+        if (held)
+            if (const int fd = ::openat(dirfd, e.old.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+                fd >= 0)
+                held->push_back(fd);
+        remove(e.old);
+    }
     remove(kJournalName);
     sync_folder(dirfd);
     errno = error;
@@ -191,7 +198,7 @@ bool settle_journal(const std::string& dir, int dirfd, const std::vector<Journal
 }  // namespace
 
 bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>& files,
-                   std::string& why, std::FILE* err) {
+                   std::string& why, std::FILE* err, std::vector<int>* held) {
     std::vector<JournalEntry> entries;
     std::vector<struct stat> olds(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -282,7 +289,7 @@ bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>
     }
     fault_point("after-renames");
     std::vector<std::string> left;
-    const bool closed = close_journal(dirfd, entries, &left);
+    const bool closed = close_journal(dirfd, entries, &left, held);
     const int error = errno;
     rec::unlock_pair(dirfd);
     for (std::size_t i = 0; i < files.size(); ++i)

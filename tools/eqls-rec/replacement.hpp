@@ -37,9 +37,12 @@ struct NewFile {
 // HUP before the renames remove the temporary files and end the process with 128 + the signal; one
 // that comes during the renames waits until both files are in place. False, with "path: reason" in
 // why, when anything fails, a full disk included; the old files are then in place and nothing of
-// the build is left, or why says what is left and what settles it.
+// the build is left, or why says what is left and what settles it. With
+// held, each old file whose second name is removed is first opened there (a
+// path only), so that the caller frees its pages by closing it, beside other
+// work: removing a name only drops the file's last link.
 bool replace_files(const std::string& dir, int dirfd, const std::vector<NewFile>& files,
-                   std::string& why, std::FILE* err);
+                   std::string& why, std::FILE* err, std::vector<int>* held = nullptr);
 
 // Finishes or undoes the replacement that a trusted journal in the folder
 // describes and removes whatever temporary file a stopped build left, saying
