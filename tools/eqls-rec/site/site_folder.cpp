@@ -205,7 +205,9 @@ bool SiteFolder::finish(std::string& why) {
             const auto [first, end] = share(written_.size(), part, parts);
             for (std::size_t i = first; i < end && ok; ++i) {
                 const auto& [dirfd, path] = written_[i];
-                const char* name = path.c_str() + path.rfind('/') + 1;
+                // A file of the site's own folder has no slash in its path.
+                const std::size_t slash = path.rfind('/');
+                const char* name = path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
                 const int fd = ::openat(dirfd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
                 if (fd >= 0 && ::fsync(fd) == 0 && ::close(fd) == 0) continue;
                 const std::string what = "syncing " + path + ": " + reason();
