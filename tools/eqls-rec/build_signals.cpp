@@ -27,20 +27,28 @@ extern "C" void remove_temporaries_and_exit(int sig) {
 
 }  // namespace
 
-CleanupOnSignal::CleanupOnSignal(int dirfd) {
-    g_pending = {};
-    g_pending.dirfd = dirfd;
+SignalHandlers::SignalHandlers(void (*handler)(int)) {
     struct sigaction action {};
-    action.sa_handler = remove_temporaries_and_exit;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     for (int s : kCleanupSignals) sigaddset(&action.sa_mask, s);
     for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
         ::sigaction(kCleanupSignals[i], &action, &previous_[i]);
 }
 
-CleanupOnSignal::~CleanupOnSignal() {
+SignalHandlers::~SignalHandlers() {
     for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
         ::sigaction(kCleanupSignals[i], &previous_[i], nullptr);
+}
+
+CleanupOnSignal::CleanupOnSignal(int dirfd) {
+    g_pending = {};
+    g_pending.dirfd = dirfd;
+    handlers_.emplace(remove_temporaries_and_exit);
+}
+
+CleanupOnSignal::~CleanupOnSignal() {
+    handlers_.reset();
     g_pending = {};
 }
 

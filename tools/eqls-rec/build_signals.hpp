@@ -7,11 +7,25 @@
 #include <csignal>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace rectool {
 
 inline constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// A handler for INT, TERM and HUP while it lives, each of them held back
+// while it runs; the handlers before it are put back after.
+class SignalHandlers {
+public:
+    explicit SignalHandlers(void (*handler)(int));
+    ~SignalHandlers();
+    SignalHandlers(const SignalHandlers&) = delete;
+    SignalHandlers& operator=(const SignalHandlers&) = delete;
+
+private:
+    struct sigaction previous_[std::size(kCleanupSignals)];
+};
 
 // Installs the handler for INT, TERM and HUP while it lives: it removes the
 // temporary files watched in the folder open as dirfd.
@@ -27,7 +41,7 @@ public:
     static void forget();
 
 private:
-    struct sigaction previous_[std::size(kCleanupSignals)];
+    std::optional<SignalHandlers> handlers_;
 };
 
 // The cleanup signals held back while it lives, so that a signal while the

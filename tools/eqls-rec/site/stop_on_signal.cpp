@@ -1,5 +1,7 @@
 #include "site/stop_on_signal.hpp"
 
+#include <csignal>
+
 namespace rectool::site {
 namespace {
 
@@ -9,21 +11,16 @@ extern "C" void note_signal(int sig) {
     if (!g_signal) g_signal = sig;
 }
 
+// The handler, with no signal noted yet: a run in the same process after a
+// stopped one starts afresh.
+auto fresh_handler() {
+    g_signal = 0;
+    return note_signal;
+}
+
 }  // namespace
 
-StopOnSignal::StopOnSignal() {
-    g_signal = 0;
-    struct sigaction action {};
-    action.sa_handler = note_signal;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
-        ::sigaction(kCleanupSignals[i], &action, &previous_[i]);
-}
-
-StopOnSignal::~StopOnSignal() {
-    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
-        ::sigaction(kCleanupSignals[i], &previous_[i], nullptr);
-}
+StopOnSignal::StopOnSignal() : handlers_(fresh_handler()) {}
 
 int StopOnSignal::stopped() {
     return g_signal;

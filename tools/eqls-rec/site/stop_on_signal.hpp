@@ -5,9 +5,6 @@
 // remove; a run killed outright leaves it to the next run.
 #pragma once
 
-#include <csignal>
-#include <iterator>
-
 #include "build_signals.hpp"
 
 namespace rectool::site {
@@ -15,14 +12,11 @@ namespace rectool::site {
 class StopOnSignal {
 public:
     StopOnSignal();
-    ~StopOnSignal();
-    StopOnSignal(const StopOnSignal&) = delete;
-    StopOnSignal& operator=(const StopOnSignal&) = delete;
     // The signal that came, or 0.
     static int stopped();
 
 private:
-    struct sigaction previous_[std::size(kCleanupSignals)];
+    SignalHandlers handlers_;
 };
 
 }  // namespace rectool::site
