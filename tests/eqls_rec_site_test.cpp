@@ -294,7 +294,9 @@ TEST(EqlsRecSite, SplitsNamesAndListingsIntoPages) {
         const auto files = site_files("web");
         std::vector<std::string> names, listing;
         std::size_t named = 0, rows = 0;
-        for (const auto& [path, text] : files) {
+        for (const auto& file : files) {
+            const std::string& path = file.first;
+            const std::string& text = file.second;
             const auto count = [&](const std::string& what) {
                 std::size_t n = 0;
                 for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; ++at) ++n;
